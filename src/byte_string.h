@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A text of at most 255 code page 866 bytes. An append past the limit drops
+// the excess, as the program's texts always have.
+class ByteString {
+ public:
+  static constexpr std::size_t CAPACITY = 255;
+
+  void append(std::uint8_t byte) {
+    if (size_ < CAPACITY) {
+      bytes_[size_++] = byte;
+    }
+  }
+  void clear() { size_ = 0; }
+
+  const std::uint8_t* data() const { return bytes_; }
+  std::size_t size() const { return size_; }
+  std::uint8_t back() const { return bytes_[size_ - 1]; }
+  bool full() const { return size_ == CAPACITY; }
+
+ private:
+  std::uint8_t bytes_[CAPACITY] = {};
+  std::size_t size_ = 0;
+};

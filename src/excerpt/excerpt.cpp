@@ -1,0 +1,74 @@
+#include "excerpt/excerpt.h"
+
+#include "byte_string.h"
+#include "excerpt/joke_reader.h"
+#include "excerpt/joke_start.h"
+#include "excerpt/random_source.h"
+
+namespace {
+
+constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t TAB = 9;
+constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
+
+// Every byte read is drawn, the CR that ends the excerpt included; the LF
+// after that CR is never read.
+Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
+  std::int16_t lines = 0;
+  while (lines < EXCERPT_CR_LIMIT) {
+    std::uint8_t byte = 0;
+    if (Stop stop = check_io(reader.next(byte), CheckLocation::joke_text_read)) {
+      return stop;
+    }
+    if (byte == CR) {
+      ++lines;
+    } else if (byte == TAB) {
+      byte = ' ';
+    }
+    screen.draw(byte);
+    if (Stop stop = end_screen_statement(screen)) {
+      return stop;
+    }
+  }
+  return Stop{};
+}
+
+Stop draw_excerpt(JokeReader& reader, ConsoleWriter& screen) {
+  ByteString number;
+  if (Stop stop = find_joke_start(reader, number)) {
+    return stop;
+  }
+  screen.draw(number.data(), number.size());
+  if (Stop stop = end_screen_statement(screen)) {
+    return stop;
+  }
+  if (Stop stop = draw_lines(reader, screen)) {
+    return stop;
+  }
+  screen.draw_line_end();
+  if (Stop stop = end_screen_statement(screen)) {
+    return stop;
+  }
+  screen.draw(ELLIPSIS, sizeof ELLIPSIS);
+  return end_screen_statement(screen);
+}
+
+}  // namespace
+
+Stop show_excerpt(RunSeams& seams) {
+  std::uint32_t seed = seed_from_clock(seams.clock.now());
+  FileHandle file = -1;
+  if (Stop stop = check_io(seams.files.open_existing(JOKE_FILE_NAME, OpenMode::read_write, file),
+                           CheckLocation::joke_open)) {
+    return stop;
+  }
+  const std::uint32_t offset = pick_offset(seed);
+  JokeReader reader(seams.files, file, seams.screen);
+  if (Stop stop = check_io(reader.seek(offset), CheckLocation::joke_seek)) {
+    return stop;
+  }
+  if (Stop stop = draw_excerpt(reader, seams.screen)) {
+    return stop;
+  }
+  return check_io(seams.files.close(file), CheckLocation::joke_close);
+}

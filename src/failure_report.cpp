@@ -1,0 +1,46 @@
+#include "failure_report.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/process_exit.h"
+
+namespace {
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::size_t format_failure_report(FailureCode code, CheckLocation location,
+                                  char (&report)[FAILURE_REPORT_SIZE]) {
+  constexpr char PATTERN[] = "Runtime error 000 at 0000:0000.\r\n";
+  static_assert(sizeof PATTERN - 1 == FAILURE_REPORT_SIZE);
+  std::memcpy(report, PATTERN, FAILURE_REPORT_SIZE);
+  report[14] = static_cast<char>('0' + code / 100);
+  report[15] = static_cast<char>('0' + code / 10 % 10);
+  report[16] = static_cast<char>('0' + code % 10);
+  const auto value = static_cast<unsigned>(location);
+  for (int digit = 0; digit < 4; ++digit) {
+    report[26 + digit] = HEX_DIGITS[(value >> (12 - 4 * digit)) & 0xFU];
+  }
+  return FAILURE_REPORT_SIZE;
+}
+
+void stop_with_failure(FailureCode code, CheckLocation location) {
+  char report[FAILURE_REPORT_SIZE];
+  const std::size_t length = format_failure_report(code, location, report);
+  std::size_t sent = 0;
+  while (sent < length) {
+    const ssize_t written = ::write(STDOUT_FILENO, report + sent, length - sent);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      break;  // nowhere left to report to; the exit status still says it
+    }
+    sent += static_cast<std::size_t>(written);
+  }
+  end_process(code);
+}

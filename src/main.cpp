@@ -1,0 +1,18 @@
+#include "platform/break_signal.h"
+#include "platform/console_writer.h"
+#include "platform/posix_clock.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_terminal.h"
+#include "run_sequence.h"
+
+// The command line is ignored: a run always does the same thing.
+int main() {
+  install_signal_handlers();
+  PosixTerminal terminal;
+  terminal.take_over();
+  ConsoleWriter screen(terminal, break_key());
+  PosixFileSystem files;
+  PosixClock clock;
+  RunSeams seams{files, clock, screen};
+  finish_run(screen, run_sequence(seams));
+}

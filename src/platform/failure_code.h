@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// Why a run stopped, and also its exit status. 0 means no failure.
+using FailureCode = std::uint8_t;
+
+inline constexpr FailureCode FAILURE_NONE = 0;
+inline constexpr FailureCode FAILURE_FILE_NOT_FOUND = 2;
+inline constexpr FailureCode FAILURE_TOO_MANY_OPEN_FILES = 4;
+inline constexpr FailureCode FAILURE_ACCESS_DENIED = 5;
+inline constexpr FailureCode FAILURE_DISK_READ = 100;
+inline constexpr FailureCode FAILURE_DISK_WRITE = 101;
+inline constexpr FailureCode FAILURE_WRITE_PROTECTED = 150;
+inline constexpr FailureCode FAILURE_DRIVE_NOT_READY = 152;
+inline constexpr FailureCode FAILURE_GENERAL = 162;
+inline constexpr FailureCode FAILURE_INTERRUPTED = 255;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/failure_code.h"
+
+using FileHandle = int;
+
+// How an existing file is opened. Both ask for read and write access; neither
+// ever creates the file.
+enum class OpenMode : std::uint8_t {
+  read_write,
+  append,  // every write goes to the current end of the file
+};
+
+// The files a run touches. Every operation returns FAILURE_NONE or the code of
+// the first thing that went wrong; none of them throws.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) = 0;
+  // Holds the file against other runs until it is closed.
+  virtual FailureCode lock_exclusive(FileHandle handle) = 0;
+  virtual FailureCode size(FileHandle handle, std::uint64_t& bytes) = 0;
+  virtual FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                              std::size_t length, std::size_t& got) = 0;
+  virtual FailureCode seek(FileHandle handle, std::uint64_t offset) = 0;
+  // got == 0 with FAILURE_NONE means the end of the file.
+  virtual FailureCode read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
+                           std::size_t& got) = 0;
+  // written may fall short of length without an error code: the device took
+  // no more.
+  virtual FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,
+                            std::size_t& written) = 0;
+  virtual FailureCode cut(FileHandle handle, std::uint64_t length) = 0;
+  virtual FailureCode close(FileHandle handle) = 0;
+};

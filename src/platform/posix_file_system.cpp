@@ -1,0 +1,101 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/errno_codes.h"
+#include "platform/interrupted_call.h"
+
+namespace {
+
+FailureCode last_error() { return failure_code_from_errno(errno); }
+
+// Repeats a call that a non-break signal interrupted; returns its result.
+template <typename Call>
+auto retry_interrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) {
+      return result;
+    }
+    on_interrupted_call();
+  }
+}
+
+}  // namespace
+
+FailureCode PosixFileSystem::open_existing(const char* name, OpenMode mode, FileHandle& handle) {
+  int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+  if (mode == OpenMode::append) {
+    flags |= O_APPEND;
+  }
+  handle = retry_interrupted([&] { return ::open(name, flags); });
+  return handle < 0 ? last_error() : FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::lock_exclusive(FileHandle handle) {
+  return retry_interrupted([&] { return ::flock(handle, LOCK_EX); }) < 0 ? last_error()
+                                                                           : FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
+  struct stat status {};
+  if (::fstat(handle, &status) < 0) {
+    return last_error();
+  }
+  bytes = static_cast<std::uint64_t>(status.st_size);
+  return FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::read_at(FileHandle handle, std::uint64_t offset,
+                                     std::uint8_t* buffer, std::size_t length,
+                                     std::size_t& got) {
+  const ssize_t result = retry_interrupted(
+      [&] { return ::pread(handle, buffer, length, static_cast<off_t>(offset)); });
+  got = result < 0 ? 0 : static_cast<std::size_t>(result);
+  return result < 0 ? last_error() : FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::seek(FileHandle handle, std::uint64_t offset) {
+  return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? last_error() : FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
+                                  std::size_t& got) {
+  const ssize_t result = retry_interrupted([&] { return ::read(handle, buffer, length); });
+  got = result < 0 ? 0 : static_cast<std::size_t>(result);
+  return result < 0 ? last_error() : FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::write(FileHandle handle, const std::uint8_t* bytes,
+                                   std::size_t length, std::size_t& written) {
+  written = 0;
+  while (written < length) {
+    const ssize_t result =
+        retry_interrupted([&] { return ::write(handle, bytes + written, length - written); });
+    if (result < 0) {
+      return last_error();
+    }
+    if (result == 0) {
+      return FAILURE_NONE;  // the device took nothing more; the caller sees the shortfall
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  return FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::cut(FileHandle handle, std::uint64_t length) {
+  return retry_interrupted([&] { return ::ftruncate(handle, static_cast<off_t>(length)); }) < 0
+             ? last_error()
+             : FAILURE_NONE;
+}
+
+FailureCode PosixFileSystem::close(FileHandle handle) {
+  // Linux releases the descriptor even when close reports an error, so the
+  // call is never repeated.
+  return ::close(handle) < 0 ? last_error() : FAILURE_NONE;
+}

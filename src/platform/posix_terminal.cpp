@@ -1,0 +1,137 @@
+#include "platform/posix_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/cursor_report.h"
+#include "platform/interrupted_call.h"
+#include "platform/terminal_settings.h"
+
+namespace {
+
+constexpr int QUERY_TIMEOUT_MS = 80;
+constexpr char CURSOR_QUERY[] = "\x1b[6n";
+
+// What end_process() and the signal handlers put back. Plain globals: a signal
+// handler may read them at any moment.
+int SAVED_FD = -1;
+termios SAVED_SETTINGS{};
+volatile bool SETTINGS_CHANGED = false;
+
+void set_settings(int fd, const termios& settings) {
+  while (::tcsetattr(fd, TCSANOW, &settings) < 0 && errno == EINTR) {
+    on_interrupted_call();
+  }
+}
+
+long elapsed_ms(const timespec& since) {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1'000'000;
+}
+
+// Waits a bounded time for the terminal's answer to the cursor query. A
+// terminal that never answers leaves the cursor assumed in the first column.
+int read_cursor_column(int fd) {
+  char reply[64];
+  std::size_t used = 0;
+  timespec started{};
+  ::clock_gettime(CLOCK_MONOTONIC, &started);
+  for (;;) {
+    const long left = QUERY_TIMEOUT_MS - elapsed_ms(started);
+    if (left <= 0) {
+      return 0;
+    }
+    pollfd waiting{.fd = fd, .events = POLLIN, .revents = 0};
+    const int ready = ::poll(&waiting, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) {
+      on_interrupted_call();
+      continue;
+    }
+    if (ready <= 0) {
+      return 0;
+    }
+    const ssize_t got = ::read(fd, reply + used, sizeof reply - used);
+    if (got <= 0) {
+      return 0;
+    }
+    used += static_cast<std::size_t>(got);
+    const int column = parse_cursor_report(reply, used);
+    if (column >= 0) {
+      return column;
+    }
+    if (used == sizeof reply) {
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+void restore_terminal_settings() {
+  if (SETTINGS_CHANGED) {
+    ::tcsetattr(SAVED_FD, TCSANOW, &SAVED_SETTINGS);
+    SETTINGS_CHANGED = false;
+  }
+}
+
+void PosixTerminal::take_over() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return;  // no controlling terminal: standard output, 80 columns, column 0
+  }
+  fd_ = fd;
+  screen_ = true;
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    width_ = size.ws_col;
+  }
+  termios settings{};
+  if (::tcgetattr(fd, &settings) < 0) {
+    return;  // not a terminal after all we can ask: draw from the first column
+  }
+  SAVED_FD = fd;
+  SAVED_SETTINGS = settings;
+  // No echo and no flush of the output queue on a break, for the whole run;
+  // byte-wise reading only while the cursor report is awaited.
+  termios run = settings;
+  run.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOCTL);
+  run.c_lflag |= NOFLSH;
+  termios query = run;
+  query.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  query.c_cc[VMIN] = 0;
+  query.c_cc[VTIME] = 0;
+  SETTINGS_CHANGED = true;
+  set_settings(fd, query);
+  send(CURSOR_QUERY, sizeof CURSOR_QUERY - 1);
+  const int column = read_cursor_column(fd);
+  start_column_ = column < width_ ? column : width_ - 1;
+  set_settings(fd, run);
+}
+
+void PosixTerminal::send(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd_, bytes, length);
+    if (written < 0 && errno == EINTR) {
+      on_interrupted_call();
+      continue;
+    }
+    if (written <= 0) {
+      return;  // the screen is gone; nothing on it can be reported
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void PosixTerminal::discard_input() {
+  if (screen_) {
+    ::tcflush(fd_, TCIFLUSH);
+  }
+}
