@@ -7,40 +7,63 @@
 
 namespace {
 
-// Cuts a trailing Ctrl-Z end mark off the log and returns where the new
-// record will begin, if that is known. The search's own failures leave the
-// log as it is.
-std::optional<std::uint64_t> remove_end_mark(FileSystem& files, FileHandle log) {
+// Where the new record begins, and what the end-mark cut took off, so that a
+// record which cannot be written leaves the log exactly as it was.
+struct LogEnd {
+  std::optional<std::uint64_t> record_start;
+  std::uint8_t removed[END_MARK_WINDOW];
+  std::size_t removed_size;
+};
+
+// Cuts a trailing Ctrl-Z end mark off the log. The search's own failures
+// leave the log as it is.
+LogEnd remove_end_mark(FileSystem& files, FileHandle log) {
+  LogEnd end{std::nullopt, {}, 0};
   std::uint64_t size = 0;
   if (files.size(log, size) != FAILURE_NONE) {
-    return std::nullopt;
+    return end;
   }
-  const std::size_t window = size < END_MARK_WINDOW ? static_cast<std::size_t>(size)
-                                                    : END_MARK_WINDOW;
+  end.record_start = size;
+  const std::size_t window =
+      size < END_MARK_WINDOW ? static_cast<std::size_t>(size) : END_MARK_WINDOW;
   std::uint8_t tail[END_MARK_WINDOW];
   std::size_t got = 0;
   if (files.read_at(log, size - window, tail, window, got) != FAILURE_NONE || got != window) {
-    return size;
+    return end;
   }
   const std::optional<std::uint64_t> cut = end_mark_cut(size, tail, window);
   if (cut && files.cut(log, *cut) == FAILURE_NONE) {
-    return *cut;
+    end.record_start = *cut;
+    end.removed_size = static_cast<std::size_t>(size - *cut);
+    for (std::size_t i = 0; i < end.removed_size; ++i) {
+      end.removed[i] = tail[window - end.removed_size + i];
+    }
   }
-  return size;
+  return end;
+}
+
+// Takes a record that did not reach the file whole back out, and puts back
+// the end mark it replaced, so the next run does not glue its line onto a
+// broken one.
+void undo_record(FileSystem& files, FileHandle log, const LogEnd& end) {
+  if (!end.record_start || files.cut(log, *end.record_start) != FAILURE_NONE) {
+    return;
+  }
+  std::size_t written = 0;
+  files.write(log, end.removed, end.removed_size, written);
 }
 
 // Writes the held record and closes the log; the close's error wins over the
-// write's. A record that fell short is cut back out before the close, so the
-// next run does not glue its line onto a broken one.
+// write's.
 FailureCode write_and_close(FileSystem& files, FileHandle log, const VisitRecord& record,
-                            std::optional<std::uint64_t> record_start) {
+                            const LogEnd& end) {
   std::size_t written = 0;
   FailureCode failure = files.write(log, record.bytes, record.size, written);
   if (failure == FAILURE_NONE && written < record.size) {
     failure = FAILURE_DISK_WRITE;
   }
-  if (failure != FAILURE_NONE && written > 0 && record_start) {
-    files.cut(log, *record_start);
+  if (failure != FAILURE_NONE && (written > 0 || end.removed_size > 0)) {
+    undo_record(files, log, end);
   }
   const FailureCode closed = files.close(log);
   return closed != FAILURE_NONE ? closed : failure;
@@ -51,18 +74,19 @@ FailureCode write_and_close(FileSystem& files, FileHandle log, const VisitRecord
 Stop log_visit(FileSystem& files, Clock& clock) {
   FileHandle log = -1;
   const FailureCode opened = files.open_existing(LOG_FILE_NAME, OpenMode::append, log);
-  std::optional<std::uint64_t> record_start;
+  LogEnd end{std::nullopt, {}, 0};
   if (opened == FAILURE_NONE) {
-    // Without a lock (a file system that has none) the run still logs.
+    // Runs started together take turns from here to the close. Without a lock
+    // (a file system that has none) the run still logs.
     files.lock_exclusive(log);
-    record_start = remove_end_mark(files, log);
+    end = remove_end_mark(files, log);
   }
   if (Stop stop = check_io(opened, CheckLocation::log_open)) {
     return stop;
   }
-  // One reading for date and time, so a visit at midnight gets one day.
-  // The record is put together in the held buffer, which cannot fail; what
-  // can fail is its way to the file, checked after the close.
+  // One reading for date and time, so a visit at midnight gets one day. The
+  // record is put together in the held buffer, which cannot fail; its way to
+  // the file is checked after the close.
   const VisitRecord record = format_visit_record(clock.now());
-  return check_io(write_and_close(files, log, record, record_start), CheckLocation::log_close);
+  return check_io(write_and_close(files, log, record, end), CheckLocation::log_close);
 }

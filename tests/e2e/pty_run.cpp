@@ -1,0 +1,258 @@
+#include "pty_run.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <poll.h>
+#include <pty.h>
+#include <utmp.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "vterm_screen.h"
+
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+constexpr auto RUN_LIMIT = std::chrono::seconds(20);
+
+[[noreturn]] void child_fails(const char* what) {
+  const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
+  ::write(STDERR_FILENO, text.data(), text.size());
+  ::_exit(127);
+}
+
+// In the child: everything between fork and exec.
+[[noreturn]] void exec_jokes(const TempDir& dir, const RunOptions& options) {
+  if (::chdir(dir.path().c_str()) != 0) {
+    child_fails("chdir");
+  }
+  if (!options.stdout_file.empty()) {
+    const int out = ::open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) {
+      child_fails("stdout");
+    }
+    ::close(out);
+  }
+  if (options.open_file_limit) {
+    const rlimit limit{static_cast<rlim_t>(*options.open_file_limit),
+                       static_cast<rlim_t>(*options.open_file_limit)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+      child_fails("setrlimit");
+    }
+  }
+  if (options.unprivileged && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+       ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
+    child_fails("drop privileges");
+  }
+  std::vector<std::string> environment = {"TZ=" + options.time_zone, "PATH=/usr/bin:/bin",
+                                          "TERM=xterm"};
+  if (!options.fake_time.empty()) {
+    environment.push_back("LD_PRELOAD=" + faketime_library());
+    environment.push_back("FAKETIME=" + options.fake_time);
+    environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(JOKES_BINARY), nullptr};
+  ::execve(JOKES_BINARY, argv, envp.data());
+  child_fails("execve");
+}
+
+std::string screen_text(const VtermScreen& screen) {
+  std::string text;
+  for (const std::string& row : screen.rows()) {
+    text += row;
+  }
+  return text;
+}
+
+bool blocked_in(pid_t pid, long syscall_number) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string first;
+  in >> first;
+  return first == std::to_string(syscall_number);
+}
+
+void act(pid_t pid, int master, Action action) {
+  switch (action) {
+    case Action::type_ctrl_c:
+      ::write(master, "\x03", 1);
+      break;
+    case Action::send_sigterm:
+      ::kill(pid, SIGTERM);
+      break;
+    case Action::send_sighup:
+      ::kill(pid, SIGHUP);
+      break;
+    case Action::none:
+      break;
+  }
+}
+
+void decode_status(int wait_status, RunResult& result) {
+  if (WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    result.signal = WTERMSIG(wait_status);
+  }
+}
+
+RunResult run_without_terminal(const TempDir& dir, const RunOptions& options) {
+  int out[2];
+  if (::pipe(out) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    ::dup2(out[1], STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    exec_jokes(dir, options);
+  }
+  ::close(out[1]);
+  RunResult result;
+  char buffer[4096];
+  for (ssize_t got = 0; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      break;
+    }
+    result.stdout_text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(out[0]);
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  decode_status(wait_status, result);
+  return result;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "jokes-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp");
+  }
+  path_ = pattern;
+  ::chmod(path_.c_str(), 0777);  // an unprivileged run must be able to enter it
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes, mode_t mode) const {
+  std::ofstream(file(name), std::ios::binary) << bytes;
+  ::chmod(file(name).c_str(), mode);
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string faketime_library() {
+  glob_t found{};
+  std::string path;
+  if (::glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 &&
+      found.gl_pathc > 0) {
+    path = found.gl_pathv[0];
+  }
+  ::globfree(&found);
+  return path;
+}
+
+RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
+  if (!options.controlling_terminal) {
+    return run_without_terminal(dir, options);
+  }
+  VtermScreen screen(options.rows, options.columns);
+  screen.feed(options.prompt);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error("openpty");
+  }
+  termios before{};
+  ::tcgetattr(slave, &before);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    throw std::runtime_error("fork");
+  }
+  if (pid == 0) {
+    ::close(master);
+    if (::login_tty(slave) != 0) {
+      child_fails("login_tty");
+    }
+    exec_jokes(dir, options);
+  }
+  ::close(slave);
+  if (options.answer_cursor_query) {
+    screen.on_reply = [master](const char* bytes, std::size_t length) {
+      ::write(master, bytes, length);
+    };
+  }
+  bool acted = options.action == Action::none;
+  const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+  char buffer[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!acted && ((!options.act_when_shown.empty() &&
+                    screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
+                   (options.act_when_blocked_in && blocked_in(pid, *options.act_when_blocked_in)))) {
+      act(pid, master, options.action);
+      acted = true;
+    }
+    pollfd waiting{master, POLLIN, 0};
+    if (::poll(&waiting, 1, acted ? 1000 : 5) <= 0) {
+      continue;
+    }
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) {
+      break;  // the program closed the terminal: it has ended
+    }
+    screen.feed(std::string(buffer, static_cast<std::size_t>(got)));
+  }
+  RunResult result;
+  termios after{};
+  ::tcgetattr(master, &after);
+  result.settings_restored = std::memcmp(&before, &after, sizeof before) == 0;
+  int wait_status = 0;
+  if (::waitpid(pid, &wait_status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &wait_status, 0);
+  }
+  ::close(master);
+  decode_status(wait_status, result);
+  result.rows = screen.rows();
+  result.cursor_row = screen.cursor_row();
+  result.cursor_column = screen.cursor_column();
+  return result;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// UTF-8 text in code page 866, as the joke file holds it.
+std::string cp866(const std::string& utf8);
+
+// A realistic collection: the demo jokes, numbered, CR LF, repeated until it
+// holds at least size bytes.
+std::string demo_collection(std::size_t size);
+
+// The UTF-8 rows a joke file's lines show as, for comparing with a screen.
+std::string utf8_of_cp866(const std::string& bytes);

@@ -1,0 +1,125 @@
+#include "memory_file_system.h"
+
+#include <algorithm>
+
+void MemoryFileSystem::add(const std::string& name, const std::string& bytes, FileFaults faults) {
+  files_[name] = File{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), faults};
+}
+
+std::string MemoryFileSystem::contents(const std::string& name) const {
+  const auto& bytes = files_.at(name).bytes;
+  return {bytes.begin(), bytes.end()};
+}
+
+bool MemoryFileSystem::was_opened(const std::string& name) const {
+  return std::find(events_.begin(), events_.end(), "open " + name) != events_.end();
+}
+
+FailureCode MemoryFileSystem::open_existing(const char* name, OpenMode mode,
+                                            FileHandle& handle) {
+  const auto found = files_.find(name);
+  if (found == files_.end()) {
+    return FAILURE_FILE_NOT_FOUND;
+  }
+  if (found->second.faults.open != FAILURE_NONE) {
+    return found->second.faults.open;
+  }
+  handle = next_handle_++;
+  open_[handle] = OpenFile{name, mode, 0};
+  events_.push_back(std::string("open ") + name);
+  return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::lock_exclusive(FileHandle handle) {
+  return file_of(handle).faults.lock;
+}
+
+FailureCode MemoryFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
+  File& file = file_of(handle);
+  bytes = file.bytes.size();
+  return file.faults.size;
+}
+
+FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset,
+                                      std::uint8_t* buffer, std::size_t length,
+                                      std::size_t& got) {
+  File& file = file_of(handle);
+  got = 0;
+  if (file.faults.read_at != FAILURE_NONE) {
+    return file.faults.read_at;
+  }
+  if (offset < file.bytes.size()) {
+    got = std::min<std::size_t>(length, file.bytes.size() - offset);
+    std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
+  }
+  return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::seek(FileHandle handle, std::uint64_t offset) {
+  if (file_of(handle).faults.seek != FAILURE_NONE) {
+    return file_of(handle).faults.seek;
+  }
+  open_.at(handle).position = offset;
+  return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
+                                   std::size_t& got) {
+  ++read_calls_;
+  File& file = file_of(handle);
+  std::uint64_t& position = open_.at(handle).position;
+  got = 0;
+  std::uint64_t available = position < file.bytes.size() ? file.bytes.size() - position : 0;
+  if (file.faults.read != FAILURE_NONE) {
+    if (position >= file.faults.read_fails_at) {
+      return file.faults.read;
+    }
+    available = std::min<std::uint64_t>(available, file.faults.read_fails_at - position);
+  }
+  got = static_cast<std::size_t>(std::min<std::uint64_t>(length, available));
+  std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(position), got, buffer);
+  position += got;
+  return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::write(FileHandle handle, const std::uint8_t* bytes,
+                                    std::size_t length, std::size_t& written) {
+  File& file = file_of(handle);
+  OpenFile& open = open_.at(handle);
+  written = 0;
+  if (file.faults.write != FAILURE_NONE) {
+    return file.faults.write;
+  }
+  if (open.mode == OpenMode::append) {
+    open.position = file.bytes.size();
+  }
+  std::size_t take = length;
+  if (file.faults.disk_limit) {
+    const std::size_t room =
+        *file.faults.disk_limit > open.position ? *file.faults.disk_limit - open.position : 0;
+    take = std::min(take, room);
+  }
+  if (file.bytes.size() < open.position + take) {
+    file.bytes.resize(open.position + take);
+  }
+  std::copy_n(bytes, take, file.bytes.begin() + static_cast<std::ptrdiff_t>(open.position));
+  open.position += take;
+  written = take;
+  return take < length ? FAILURE_DISK_WRITE : FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::cut(FileHandle handle, std::uint64_t length) {
+  File& file = file_of(handle);
+  if (file.faults.cut != FAILURE_NONE) {
+    return file.faults.cut;
+  }
+  file.bytes.resize(length);
+  return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::close(FileHandle handle) {
+  const std::string name = open_.at(handle).name;
+  open_.erase(handle);
+  events_.push_back("close " + name);
+  return files_.at(name).faults.close;
+}

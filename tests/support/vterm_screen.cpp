@@ -1,0 +1,96 @@
+#include "vterm_screen.h"
+
+#include <vterm.h>
+
+namespace {
+
+void append_utf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+VtermScreen::VtermScreen(int rows, int columns)
+    : vterm_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &VtermScreen::on_output, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.bell = &VtermScreen::on_bell;
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+VtermScreen::~VtermScreen() { vterm_free(vterm_); }
+
+void VtermScreen::feed(const std::string& bytes) {
+  vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+std::vector<std::string> VtermScreen::rows() const {
+  std::vector<std::string> result;
+  for (int row = 0; row < rows_; ++row) {
+    std::string text;
+    for (int column = 0; column < columns_; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+      append_utf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+    }
+    result.push_back(text + "|");
+  }
+  return result;
+}
+
+int VtermScreen::cursor_row() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.row;
+}
+
+int VtermScreen::cursor_column() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.col;
+}
+
+int VtermScreen::on_bell(void* user) {
+  ++static_cast<VtermScreen*>(user)->bells_;
+  return 1;
+}
+
+void VtermScreen::on_output(const char* bytes, std::size_t length, void* user) {
+  auto* self = static_cast<VtermScreen*>(user);
+  if (self->on_reply) {
+    self->on_reply(bytes, length);
+  }
+}
+
+std::vector<std::string> screen_rows(const std::vector<std::string>& text, int rows,
+                                     int columns) {
+  std::vector<std::string> result;
+  for (int row = 0; row < rows; ++row) {
+    std::string line = row < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(row)] : "";
+    // Pad by characters, not bytes: count UTF-8 lead bytes.
+    int width = 0;
+    for (unsigned char c : line) {
+      width += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    line.append(static_cast<std::size_t>(columns > width ? columns - width : 0), ' ');
+    result.push_back(line + "|");
+  }
+  return result;
+}

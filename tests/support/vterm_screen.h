@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+// A terminal emulator that the tests draw on: it is the oracle for what the
+// user's screen shows after the program's bytes, cell by cell.
+class VtermScreen {
+ public:
+  VtermScreen(int rows, int columns);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  void feed(const std::string& bytes);
+
+  // Each row's text with a "|" after the last column, so trailing blanks show.
+  std::vector<std::string> rows() const;
+  int cursor_row() const;
+  int cursor_column() const;
+  int bells() const { return bells_; }
+
+  // What the terminal answers (to a cursor query, say) goes here.
+  std::function<void(const char*, std::size_t)> on_reply;
+
+ private:
+  static int on_bell(void* user);
+  static void on_output(const char* bytes, std::size_t length, void* user);
+
+  VTerm* vterm_;
+  VTermScreen* screen_;
+  int rows_;
+  int columns_;
+  int bells_ = 0;
+};
+
+// rows() of a screen whose rows are all blank but for the given text.
+std::vector<std::string> screen_rows(const std::vector<std::string>& text, int rows, int columns);

@@ -1,0 +1,25 @@
+#include "failure_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(FailureReport, ShowsCodeInThreeDigitsAndTheLocationInHex) {
+  struct Row {
+    FailureCode code;
+    CheckLocation location;
+    const char* text;
+  };
+  const Row rows[] = {
+      {2, CheckLocation::log_open, "Runtime error 002 at 0000:0047.\r\n"},
+      {100, CheckLocation::joke_text_read, "Runtime error 100 at 0000:01F4.\r\n"},
+      {162, CheckLocation::joke_close, "Runtime error 162 at 0000:025A.\r\n"},
+      {21, CheckLocation::joke_open, "Runtime error 021 at 0000:0131.\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    char report[FAILURE_REPORT_SIZE];
+    const std::size_t length = format_failure_report(row.code, row.location, report);
+    EXPECT_EQ(std::string(report, length), row.text);
+  }
+}

@@ -1,0 +1,82 @@
+#include "excerpt/joke_start.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "memory_file_system.h"
+#include "memory_terminal.h"
+
+namespace {
+
+struct Search {
+  Stop stop;
+  std::string number;
+  std::string drawn;
+};
+
+Search search(const std::string& contents) {
+  MemoryFileSystem files;
+  files.add("anech.txt", contents);
+  MemoryTerminal terminal(true, 80, 0);
+  BreakFlag flag;
+  ConsoleWriter screen(terminal, flag);
+  FileHandle file = -1;
+  files.open_existing("anech.txt", OpenMode::read_write, file);
+  JokeReader reader(files, file, screen);
+  ByteString number;
+  Search result{find_joke_start(reader, number), {}, {}};
+  result.number.assign(reinterpret_cast<const char*>(number.data()), number.size());
+  screen.sync();
+  result.drawn = terminal.sent;
+  return result;
+}
+
+}  // namespace
+
+TEST(FindJokeStart, StopsAtTheFirstDigitsFollowedByADot) {
+  struct Row {
+    const char* name;
+    std::string contents;
+    std::string number;
+  };
+  const Row rows[] = {
+      {"at the start", "123. text", "123."},
+      {"landed inside a number", "23. text", "23."},
+      {"after text", "some words\r\n7. text", "7."},
+      {"a year ending a sentence counts", "in 1997. Then", "1997."},
+      {"digits then a space are passed over", "12 34. x", "34."},
+      {"digits then a letter are passed over", "5th 6.", "6."},
+      {"digits then a line end are passed over", "42\r\n43.", "43."},
+      {"a dot far from digits does not count", ". 8 .9.", "9."},
+      {"a long number keeps 255 bytes", std::string(300, '1') + ".", std::string(255, '1')},
+      {"exactly 254 digits keep the dot", std::string(254, '2') + ".", std::string(254, '2') + "."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Search result = search(row.contents);
+    EXPECT_FALSE(result.stop);
+    EXPECT_EQ(result.number, row.number);
+  }
+}
+
+TEST(FindJokeStart, EndOfFileStopsWithDiskReadErrorAndDrawsNothing) {
+  struct Row {
+    const char* name;
+    std::string contents;
+    CheckLocation location;
+  };
+  const Row rows[] = {
+      {"empty", "", CheckLocation::joke_search_read},
+      {"no digits", "just words\r\n", CheckLocation::joke_search_read},
+      {"digits without a dot", "no 12 here 34 ", CheckLocation::joke_search_read},
+      {"ends inside digits", "text 99", CheckLocation::joke_digit_read},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Search result = search(row.contents);
+    EXPECT_EQ(result.stop.code, FAILURE_DISK_READ);
+    EXPECT_EQ(result.stop.location, row.location);
+    EXPECT_EQ(result.drawn, "");
+  }
+}

@@ -1,0 +1,85 @@
+#include "run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_harness.h"
+
+namespace {
+
+const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);
+
+std::string twenty_lines() {
+  std::string text = "1. joke\r\n";
+  for (int i = 2; i <= 20; ++i) {
+    text += "more\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
+  DoubleRun run(MIDNIGHT);
+  run.files.add("anech.txt", twenty_lines());
+  EXPECT_FALSE(run.run());
+  EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log",
+                                                           "open anech.txt", "close anech.txt"}));
+  EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
+  EXPECT_EQ(run.view.rows()[0], run.expect_rows({TITLE_TEXT})[0]);
+}
+
+TEST(RunSequence, MissingLogStopsBeforeAnythingIsShown) {
+  DoubleRun run(MIDNIGHT);
+  run.files = MemoryFileSystem{};
+  run.files.add("anech.txt", twenty_lines());
+  const Stop stop = run.run();
+  EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
+  EXPECT_EQ(stop.location, CheckLocation::log_open);
+  EXPECT_EQ(run.terminal.sent, "");
+  EXPECT_FALSE(run.files.was_opened("anech.txt"));
+}
+
+TEST(RunSequence, MissingJokeFileStopsAfterTheTitle) {
+  DoubleRun run(MIDNIGHT);
+  const Stop stop = run.run();
+  EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
+  EXPECT_EQ(stop.location, CheckLocation::joke_open);
+  EXPECT_EQ(run.view.rows(), run.expect_rows({TITLE_TEXT, ""}));
+  EXPECT_EQ(run.view.cursor_row(), 2);
+  EXPECT_EQ(run.view.cursor_column(), 0);
+  EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
+}
+
+// The break key pressed while the log is written shows after the title line;
+// pressed later, after the statement that was drawing.
+TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
+  struct Row {
+    const char* name;
+    int clock_reading;  // the break comes during this reading: 1 is the log's
+    std::vector<std::string> text;
+  };
+  const Row rows[] = {
+      {"during the log", 1, {TITLE_TEXT, "^C"}},
+      {"before the excerpt", 2, {TITLE_TEXT, "", "1.^C"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DoubleRun run(MIDNIGHT);
+    run.files.add("anech.txt", twenty_lines());
+    int readings = 0;
+    run.clock.on_read = [&] {
+      if (++readings == row.clock_reading) {
+        run.flag.raised = 1;
+      }
+    };
+    const Stop stop = run.run();
+    EXPECT_TRUE(stop.interrupted);
+    EXPECT_EQ(run.view.rows(), run.expect_rows(row.text));
+    EXPECT_EQ(run.view.cursor_column(), 0);
+    EXPECT_EQ(run.view.cursor_row(), static_cast<int>(row.text.size()));
+    EXPECT_EQ(run.terminal.discards, 1);
+  }
+}

@@ -1,0 +1,123 @@
+#include "log/visit_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_clock.h"
+#include "memory_file_system.h"
+
+namespace {
+
+const LocalTime VISIT = {1997, 1, 3, 5, 9, 5, 0, 27};
+const std::string RECORD = "Friday, 3.1.1997 - 09:05:00.27\r\n";
+
+struct Logged {
+  Stop stop;
+  std::string log;
+  bool closed;
+};
+
+Logged log_into(const std::string& before, FileFaults faults = {}) {
+  MemoryFileSystem files;
+  files.add("log", before, faults);
+  FakeClock clock(VISIT);
+  const Stop stop = log_visit(files, clock);
+  return {stop, files.contents("log"), files.all_closed()};
+}
+
+}  // namespace
+
+TEST(LogVisit, AppendsOneRecordAfterCuttingATrailingEndMark) {
+  const std::string older(200, 'x');
+  struct Row {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const Row rows[] = {
+      {"empty log", "", RECORD},
+      {"lines", "a\r\nb\r\n", "a\r\nb\r\n" + RECORD},
+      {"CR LF and a Ctrl-Z", "a\r\n\x1a", "a\r\n" + RECORD},
+      {"Ctrl-Z followed by text", "a\r\n\x1a junk\r\n", "a\r\n" + RECORD},
+      {"the first of two Ctrl-Z", "a\x1a" "b\x1a" "c", "a" + RECORD},
+      {"Ctrl-Z before the last 128 bytes stays", "\x1a" + older, "\x1a" + older + RECORD},
+      {"Ctrl-Z exactly 128 bytes from the end is cut",
+       older + "\x1a" + std::string(127, 'y'), older + RECORD},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Logged result = log_into(row.before);
+    EXPECT_FALSE(result.stop);
+    EXPECT_EQ(result.log, row.after);
+    EXPECT_TRUE(result.closed);
+  }
+}
+
+TEST(LogVisit, MissingLogIsNotCreated) {
+  MemoryFileSystem files;
+  FakeClock clock(VISIT);
+  const Stop stop = log_visit(files, clock);
+  EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
+  EXPECT_EQ(stop.location, CheckLocation::log_open);
+  EXPECT_TRUE(files.events().empty());
+}
+
+TEST(LogVisit, SearchFailuresAreIgnored) {
+  FileFaults faults;
+  faults.read_at = FAILURE_GENERAL;
+  faults.size = FAILURE_GENERAL;
+  const Logged result = log_into("a\r\n\x1a", faults);
+  EXPECT_FALSE(result.stop);
+  EXPECT_EQ(result.log, "a\r\n\x1a" + RECORD);
+}
+
+// Whatever fails, the log keeps its old bytes: no part of a record, and an
+// end mark the record was to replace is put back.
+TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
+  struct Row {
+    const char* name;
+    std::string before;
+    FileFaults faults;
+    FailureCode code;
+    CheckLocation location;
+  };
+  FileFaults read_only;
+  read_only.open = FAILURE_ACCESS_DENIED;
+  FileFaults no_handles;
+  no_handles.open = FAILURE_TOO_MANY_OPEN_FILES;
+  FileFaults full;
+  full.disk_limit = 3;
+  FileFaults nearly_full;
+  nearly_full.disk_limit = 13;
+  FileFaults refused;
+  refused.write = FAILURE_GENERAL;
+  FileFaults close_fails;
+  close_fails.close = FAILURE_GENERAL;
+  FileFaults both_fail = nearly_full;
+  both_fail.close = FAILURE_WRITE_PROTECTED;
+  const Row rows[] = {
+      {"read-only", "a\r\n", read_only, FAILURE_ACCESS_DENIED, CheckLocation::log_open},
+      {"no free handle", "a\r\n", no_handles, FAILURE_TOO_MANY_OPEN_FILES,
+       CheckLocation::log_open},
+      {"disk full", "a\r\n", full, FAILURE_DISK_WRITE, CheckLocation::log_close},
+      {"disk full part-way", "a\r\n", nearly_full, FAILURE_DISK_WRITE, CheckLocation::log_close},
+      {"disk full after an end mark", "a\r\n\x1a" "b", nearly_full, FAILURE_DISK_WRITE,
+       CheckLocation::log_close},
+      {"write refused", "a\r\n", refused, FAILURE_GENERAL, CheckLocation::log_close},
+      {"the close's error wins", "a\r\n", both_fail, FAILURE_WRITE_PROTECTED,
+       CheckLocation::log_close},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Logged result = log_into(row.before, row.faults);
+    EXPECT_EQ(result.stop.code, row.code);
+    EXPECT_EQ(result.stop.location, row.location);
+    EXPECT_EQ(result.log, row.before);
+    EXPECT_TRUE(result.closed);
+  }
+  // A close that fails after a whole record: the record stays, the run stops.
+  const Logged closed = log_into("a\r\n", close_fails);
+  EXPECT_EQ(closed.stop.code, FAILURE_GENERAL);
+  EXPECT_EQ(closed.log, "a\r\n" + RECORD);
+}
