@@ -64,6 +64,9 @@ constexpr auto RUN_LIMIT = std::chrono::seconds(20);
     environment.push_back("LD_PRELOAD=" + faketime_library());
     environment.push_back("FAKETIME=" + options.fake_time);
     environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+    // A sanitizer build wants its runtime loaded first; the preloaded clock
+    // comes first instead, which is harmless here.
+    environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   }
   std::vector<char*> envp;
   for (std::string& entry : environment) {
@@ -149,6 +152,18 @@ RunResult run_without_terminal(const TempDir& dir, const RunOptions& options) {
 }
 
 }  // namespace
+
+pid_t start_without_terminal(const TempDir& dir, const RunOptions& options) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    exec_jokes(dir, options);
+  }
+  return pid;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "jokes-test-XXXXXX").string();
@@ -254,5 +269,6 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   result.rows = screen.rows();
   result.cursor_row = screen.cursor_row();
   result.cursor_column = screen.cursor_column();
+  result.bells = screen.bells();
   return result;
 }

@@ -53,6 +53,7 @@ struct RunResult {
   std::vector<std::string> rows;  // each with "|" after the last column
   int cursor_row = 0;
   int cursor_column = 0;
+  int bells = 0;
   std::string stdout_text;        // without a terminal: what reached standard output
   bool settings_restored = true;  // the terminal's settings after the run equal those before
 };
@@ -60,6 +61,10 @@ struct RunResult {
 // Runs the built program in dir on a pseudo-terminal of the given size, drawn
 // by the terminal oracle, which also answers the cursor query.
 RunResult run_jokes(const TempDir& dir, const RunOptions& options);
+
+// Starts a run without a terminal, standard output discarded; the caller
+// waits for the returned process.
+pid_t start_without_terminal(const TempDir& dir, const RunOptions& options);
 
 // The libfaketime library, or empty when it is not installed.
 std::string faketime_library();
