@@ -18,8 +18,6 @@ class ByteString {
 
   const std::uint8_t* data() const { return bytes_; }
   std::size_t size() const { return size_; }
-  std::uint8_t back() const { return bytes_[size_ - 1]; }
-  bool full() const { return size_ == CAPACITY; }
 
  private:
   std::uint8_t bytes_[CAPACITY] = {};

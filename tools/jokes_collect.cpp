@@ -66,13 +66,16 @@ void fail(const std::string& what, int error_number) {
 
 // Returns -1 to go on, or the exit status to end with.
 int parse_options(int argc, char** argv, Options& options) {
-  static const option LONG_OPTIONS[] = {
-      {"output", required_argument, nullptr, 'o'}, {"repeat", no_argument, nullptr, 'r'},
-      {"force", no_argument, nullptr, 'f'},        {"quiet", no_argument, nullptr, 'q'},
-      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0}};
+  static const option LONG_OPTIONS[] = {{"output", required_argument, nullptr, 'o'},
+                                        {"repeat", no_argument, nullptr, 'r'},
+                                        {"force", no_argument, nullptr, 'f'},
+                                        {"quiet", no_argument, nullptr, 'q'},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, 'V'},
+                                        {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  for (int option = 0; (option = getopt_long(argc, argv, ":o:rfqhV", LONG_OPTIONS, nullptr)) != -1;) {
+  for (int option = 0;
+       (option = getopt_long(argc, argv, ":o:rfqhV", LONG_OPTIONS, nullptr)) != -1;) {
     switch (option) {
       case 'o':
         options.output = optarg;
@@ -124,7 +127,8 @@ bool read_input(const std::string& name, std::string& text) {
     ::close(fd);
     return false;
   }
-  const bool progress = status.st_size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO);
+  const bool progress =
+      status.st_size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO);
   std::string chunk(CHUNK, '\0');
   for (;;) {
     const ssize_t got = ::read(fd, chunk.data(), CHUNK);

@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr bool is_digit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+constexpr bool is_digit(std::uint8_t byte) {
+  return byte >= '0' && byte <= '9';
+}
 
 }  // namespace
 

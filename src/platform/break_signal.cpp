@@ -10,9 +10,13 @@ namespace {
 
 BreakFlag BREAK_KEY;
 
-extern "C" void on_break(int /*signal*/) { BREAK_KEY.raised = 1; }
+extern "C" void on_break(int /*signal*/) {
+  BREAK_KEY.raised = 1;
+}
 
-extern "C" void on_hang_up_or_terminate(int /*signal*/) { end_process(FAILURE_INTERRUPTED); }
+extern "C" void on_hang_up_or_terminate(int /*signal*/) {
+  end_process(FAILURE_INTERRUPTED);
+}
 
 void handle(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -24,7 +28,9 @@ void handle(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-BreakFlag& break_key() { return BREAK_KEY; }
+BreakFlag& break_key() {
+  return BREAK_KEY;
+}
 
 void install_signal_handlers() {
   handle(SIGINT, on_break);

@@ -14,8 +14,12 @@ constexpr std::uint8_t CR = 13;
 // Index: moves down one row in the same column and scrolls at the bottom,
 // where a plain LF would also return to the first column under the
 // terminal's output processing.
-constexpr char SCREEN_LINE_DOWN[] = "\x1b" "D";
-constexpr char SCREEN_NEXT_ROW[] = "\r\x1b" "D";
+constexpr char SCREEN_LINE_DOWN[] =
+    "\x1b"
+    "D";
+constexpr char SCREEN_NEXT_ROW[] =
+    "\r\x1b"
+    "D";
 constexpr char STREAM_NEXT_ROW[] = "\r\n";
 constexpr std::uint8_t BREAK_TEXT[] = {'^', 'C'};
 

@@ -15,6 +15,7 @@ constexpr Glyph glyph(const char (&utf8)[N]) {
 }  // namespace
 
 // Eight bytes a row, from byte 0 up.
+// clang-format off
 const Glyph CP866_GLYPHS[256] = {
     glyph("\x20"), glyph("\xE2\x98\xBA"), glyph("\xE2\x98\xBB"), glyph("\xE2\x99\xA5"), glyph("\xE2\x99\xA6"), glyph("\xE2\x99\xA3"), glyph("\xE2\x99\xA0"), glyph("\xE2\x80\xA2"),
     glyph("\xE2\x97\x98"), glyph("\xE2\x97\x8B"), glyph("\xE2\x97\x99"), glyph("\xE2\x99\x82"), glyph("\xE2\x99\x80"), glyph("\xE2\x99\xAA"), glyph("\xE2\x99\xAB"), glyph("\xE2\x98\xBC"),
@@ -49,3 +50,4 @@ const Glyph CP866_GLYPHS[256] = {
     glyph("\xD0\x81"), glyph("\xD1\x91"), glyph("\xD0\x84"), glyph("\xD1\x94"), glyph("\xD0\x87"), glyph("\xD1\x97"), glyph("\xD0\x8E"), glyph("\xD1\x9E"),
     glyph("\xC2\xB0"), glyph("\xE2\x88\x99"), glyph("\xC2\xB7"), glyph("\xE2\x88\x9A"), glyph("\xE2\x84\x96"), glyph("\xC2\xA4"), glyph("\xE2\x96\xA0"), glyph("\xC2\xA0"),
 };
+// clang-format on

@@ -12,7 +12,9 @@
 
 namespace {
 
-FailureCode last_error() { return failure_code_from_errno(errno); }
+FailureCode last_error() {
+  return failure_code_from_errno(errno);
+}
 
 // Repeats a call that a non-break signal interrupted; returns its result.
 template <typename Call>
@@ -39,7 +41,7 @@ FailureCode PosixFileSystem::open_existing(const char* name, OpenMode mode, File
 
 FailureCode PosixFileSystem::lock_exclusive(FileHandle handle) {
   return retry_interrupted([&] { return ::flock(handle, LOCK_EX); }) < 0 ? last_error()
-                                                                           : FAILURE_NONE;
+                                                                         : FAILURE_NONE;
 }
 
 FailureCode PosixFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
@@ -51,9 +53,8 @@ FailureCode PosixFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
   return FAILURE_NONE;
 }
 
-FailureCode PosixFileSystem::read_at(FileHandle handle, std::uint64_t offset,
-                                     std::uint8_t* buffer, std::size_t length,
-                                     std::size_t& got) {
+FailureCode PosixFileSystem::read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                                     std::size_t length, std::size_t& got) {
   const ssize_t result = retry_interrupted(
       [&] { return ::pread(handle, buffer, length, static_cast<off_t>(offset)); });
   got = result < 0 ? 0 : static_cast<std::size_t>(result);
@@ -71,8 +72,8 @@ FailureCode PosixFileSystem::read(FileHandle handle, std::uint8_t* buffer, std::
   return result < 0 ? last_error() : FAILURE_NONE;
 }
 
-FailureCode PosixFileSystem::write(FileHandle handle, const std::uint8_t* bytes,
-                                   std::size_t length, std::size_t& written) {
+FailureCode PosixFileSystem::write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,
+                                   std::size_t& written) {
   written = 0;
   while (written < length) {
     const ssize_t result =

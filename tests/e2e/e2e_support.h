@@ -28,9 +28,9 @@ inline std::vector<std::string> rows_of(const std::vector<std::string>& text, in
   return screen_rows(text, rows, columns);
 }
 
-#define REQUIRE_FAKETIME()                                       \
-  do {                                                           \
-    if (faketime_library().empty()) {                            \
-      GTEST_SKIP() << "libfaketime is not installed";            \
-    }                                                            \
+#define REQUIRE_FAKETIME()                            \
+  do {                                                \
+    if (faketime_library().empty()) {                 \
+      GTEST_SKIP() << "libfaketime is not installed"; \
+    }                                                 \
   } while (false)

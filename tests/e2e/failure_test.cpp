@@ -28,13 +28,29 @@ TEST(Failure, ReportsTheCodeWhereTheScreenStands) {
     std::vector<std::string> text;
   };
   const Row rows[] = {
-      {"no log", false, twenty_lines(), "2026-12-18 00:00:00.00", 2,
+      {"no log",
+       false,
+       twenty_lines(),
+       "2026-12-18 00:00:00.00",
+       2,
        {"Runtime error 002 at 0000:0047."}},
-      {"no joke file", true, "", "2026-12-18 00:00:00.00", 2,
+      {"no joke file",
+       true,
+       "",
+       "2026-12-18 00:00:00.00",
+       2,
        {TITLE_ROW, "", "Runtime error 002 at 0000:0131."}},
-      {"file too short for the offset", true, twenty_lines(), "2026-12-18 12:34:56.78", 100,
+      {"file too short for the offset",
+       true,
+       twenty_lines(),
+       "2026-12-18 12:34:56.78",
+       100,
        {TITLE_ROW, "", "Runtime error 100 at 0000:0176."}},
-      {"file ends before the 20th CR", true, "1. a\r\nb", "2026-12-18 00:00:00.00", 100,
+      {"file ends before the 20th CR",
+       true,
+       "1. a\r\nb",
+       "2026-12-18 00:00:00.00",
+       100,
        {TITLE_ROW, "", "1. a", "bRuntime error 100 at 0000:01F4."}},
   };
   for (const Row& row : rows) {

@@ -2,16 +2,16 @@
 
 #include <fcntl.h>
 #include <glob.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
-#include <utmp.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <chrono>
@@ -239,9 +239,10 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
   char buffer[4096];
   while (std::chrono::steady_clock::now() < deadline) {
-    if (!acted && ((!options.act_when_shown.empty() &&
-                    screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
-                   (options.act_when_blocked_in && blocked_in(pid, *options.act_when_blocked_in)))) {
+    if (!acted &&
+        ((!options.act_when_shown.empty() &&
+          screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
+         (options.act_when_blocked_in && blocked_in(pid, *options.act_when_blocked_in)))) {
       act(pid, master, options.action);
       acted = true;
     }

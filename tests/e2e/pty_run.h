@@ -36,19 +36,19 @@ struct RunOptions {
   int columns = 80;
   std::string fake_time;  // local time, "2026-12-18 12:34:56.78"; empty for the real clock
   std::string time_zone = "UTC";
-  std::string prompt;     // drawn on the screen before the run, as a shell prompt is
+  std::string prompt;  // drawn on the screen before the run, as a shell prompt is
   bool answer_cursor_query = true;
   bool controlling_terminal = true;  // false: a new session without one, stdout a pipe
   std::string stdout_file;           // redirect standard output here (a path)
   bool unprivileged = false;         // run as nobody, so file modes count
   std::optional<long> open_file_limit;
   Action action = Action::none;
-  std::string act_when_shown;        // act once the screen shows this text...
+  std::string act_when_shown;               // act once the screen shows this text...
   std::optional<long> act_when_blocked_in;  // ...or once the program waits in this system call
 };
 
 struct RunResult {
-  int status = -1;        // exit status, or -1 when killed by a signal
+  int status = -1;  // exit status, or -1 when killed by a signal
   int signal = 0;
   std::vector<std::string> rows;  // each with "|" after the last column
   int cursor_row = 0;

@@ -61,8 +61,8 @@ TEST(Run, MidnightShowsTheFirstJoke) {
 TEST(Run, WrapsAtOnceAndActsOnlyOnCrLfBsBel) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  std::string lines = "1. " + std::string(17, 'a') + "\r\n" +  // 20 wide
-                      std::string(25, 'b') + "\r\n" +          // wraps
+  std::string lines = "1. " + std::string(17, 'a') + "\r\n" +          // 20 wide
+                      std::string(25, 'b') + "\r\n" +                  // wraps
                       "c\td\r\n" + "ef\bg\a\r\n" + "lone\ncr\rX\r\n";  // lone LF, lone CR
   for (int i = 6; i <= 20; ++i) {
     lines += "l" + std::to_string(i) + "\r\n";
@@ -73,8 +73,15 @@ TEST(Run, WrapsAtOnceAndActsOnlyOnCrLfBsBel) {
   options.columns = 20;
   options.fake_time = "2026-12-18 00:00:00.00";
   const RunResult result = run_jokes(dir, options);
-  std::vector<std::string> text = {" -= Анекдоты =-", "", "1. " + std::string(17, 'a'), "",
-                                   std::string(20, 'b'), "bbbbb", "c d", "eg", "lone",
+  std::vector<std::string> text = {" -= Анекдоты =-",
+                                   "",
+                                   "1. " + std::string(17, 'a'),
+                                   "",
+                                   std::string(20, 'b'),
+                                   "bbbbb",
+                                   "c d",
+                                   "eg",
+                                   "lone",
                                    "X   cr"};
   // The lone CR counts as a line: l19 is the 20th.
   for (int i = 6; i <= 19; ++i) {
@@ -92,7 +99,10 @@ TEST(Run, WrapsAtOnceAndActsOnlyOnCrLfBsBel) {
 TEST(Run, EscapeSequencesInTheFileShowAsGlyphs) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  std::string hostile = "1. \x1b[2J\x1b[H\x1b]0;owned\x07\x1b[31m\x9b" "2J\x1b" "c\r\n";
+  std::string hostile =
+      "1. \x1b[2J\x1b[H\x1b]0;owned\x07\x1b[31m\x9b"
+      "2J\x1b"
+      "c\r\n";
   for (int i = 2; i <= 20; ++i) {
     hostile += "\x1b[" + std::to_string(i) + "A\r\n";
   }
@@ -101,8 +111,7 @@ TEST(Run, EscapeSequencesInTheFileShowAsGlyphs) {
   options.prompt = "user$ ";
   options.fake_time = "2026-12-18 00:00:00.00";
   const RunResult result = run_jokes(dir, options);
-  std::vector<std::string> text = {"user$  -= Анекдоты =-", "",
-                                   "1. ←[2J←[H←]0;owned←[31mЫ2J←c"};
+  std::vector<std::string> text = {"user$  -= Анекдоты =-", "", "1. ←[2J←[H←]0;owned←[31mЫ2J←c"};
   for (int i = 2; i <= 20; ++i) {
     text.push_back("←[" + std::to_string(i) + "A");
   }

@@ -22,7 +22,12 @@ class FakeClock final : public Clock {
 };
 
 inline LocalTime at_time(int hour, int minute, int second, int hundredths) {
-  return LocalTime{2026, 12, 18, 5, static_cast<std::uint8_t>(hour),
-                   static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(second),
+  return LocalTime{2026,
+                   12,
+                   18,
+                   5,
+                   static_cast<std::uint8_t>(hour),
+                   static_cast<std::uint8_t>(minute),
+                   static_cast<std::uint8_t>(second),
                    static_cast<std::uint8_t>(hundredths)};
 }

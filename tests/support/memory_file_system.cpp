@@ -15,8 +15,7 @@ bool MemoryFileSystem::was_opened(const std::string& name) const {
   return std::find(events_.begin(), events_.end(), "open " + name) != events_.end();
 }
 
-FailureCode MemoryFileSystem::open_existing(const char* name, OpenMode mode,
-                                            FileHandle& handle) {
+FailureCode MemoryFileSystem::open_existing(const char* name, OpenMode mode, FileHandle& handle) {
   const auto found = files_.find(name);
   if (found == files_.end()) {
     return FAILURE_FILE_NOT_FOUND;
@@ -40,9 +39,8 @@ FailureCode MemoryFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
   return file.faults.size;
 }
 
-FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset,
-                                      std::uint8_t* buffer, std::size_t length,
-                                      std::size_t& got) {
+FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t length, std::size_t& got) {
   File& file = file_of(handle);
   got = 0;
   if (file.faults.read_at != FAILURE_NONE) {

@@ -35,7 +35,9 @@ VtermScreen::VtermScreen(int rows, int columns)
   vterm_screen_reset(screen_, 1);
 }
 
-VtermScreen::~VtermScreen() { vterm_free(vterm_); }
+VtermScreen::~VtermScreen() {
+  vterm_free(vterm_);
+}
 
 void VtermScreen::feed(const std::string& bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());
@@ -79,11 +81,11 @@ void VtermScreen::on_output(const char* bytes, std::size_t length, void* user) {
   }
 }
 
-std::vector<std::string> screen_rows(const std::vector<std::string>& text, int rows,
-                                     int columns) {
+std::vector<std::string> screen_rows(const std::vector<std::string>& text, int rows, int columns) {
   std::vector<std::string> result;
   for (int row = 0; row < rows; ++row) {
-    std::string line = row < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(row)] : "";
+    std::string line =
+        row < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(row)] : "";
     // Pad by characters, not bytes: count UTF-8 lead bytes.
     int width = 0;
     for (unsigned char c : line) {

@@ -38,7 +38,10 @@ TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
       {"yo and box drawing", "ёЁ╬", "\xF1\xF0\xCE", 0},
       {"typographic punctuation", "«а» — б…", "\"\xA0\" - \xA1...", 0},
       {"characters it lacks", "日本x", "??x", 2},
-      {"invalid UTF-8", "a\xFF" "b\xD0", "a?b?", 2},
+      {"invalid UTF-8",
+       "a\xFF"
+       "b\xD0",
+       "a?b?", 2},
   };
   const Cp866Encoder encoder;
   for (const Row& row : rows) {
@@ -56,8 +59,7 @@ TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
   EXPECT_EQ(once.jokes, 2U);
 
   const Collection repeated = build_collection(jokes, Cp866Encoder{}, 38);
-  EXPECT_EQ(repeated.bytes,
-            "1. a\r\nb\r\n\r\n2. c\r\n\r\n3. a\r\nb\r\n\r\n4. c\r\n\r\n");
+  EXPECT_EQ(repeated.bytes, "1. a\r\nb\r\n\r\n2. c\r\n\r\n3. a\r\nb\r\n\r\n4. c\r\n\r\n");
   EXPECT_EQ(repeated.jokes, 4U);
   EXPECT_EQ(repeated.distinct, 2U);
 }

@@ -32,14 +32,23 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"ascii", true, 80, 0, "AB", "AB", 2},
       {"cyrillic", true, 80, 0, "\x80\xAD\xEB", "\xD0\x90\xD0\xBD\xD1\x8B", 3},
       {"CR returns to the first column", true, 80, 5, "\r", "\r", 0},
-      {"LF keeps the column on a screen", true, 80, 5, "\n", "\x1b" "D", 5},
+      {"LF keeps the column on a screen", true, 80, 5, "\n",
+       "\x1b"
+       "D",
+       5},
       {"LF passes as it is without a screen", false, 80, 5, "\n", "\n", 5},
       {"BS in the first column does nothing", true, 80, 0, "\b", "", 0},
       {"BS moves left without erasing", true, 80, 3, "\b", "\b", 2},
       {"BEL beeps in place", true, 80, 4, "\a", "\a", 4},
-      {"last column wraps at once", true, 3, 0, "abc", "abc\r\x1b" "D", 0},
+      {"last column wraps at once", true, 3, 0, "abc",
+       "abc\r\x1b"
+       "D",
+       0},
       {"wrap without a screen", false, 3, 0, "abc", "abc\r\n", 0},
-      {"wrap from the start column", true, 4, 3, "x", "x\r\x1b" "D", 0},
+      {"wrap from the start column", true, 4, 3, "x",
+       "x\r\x1b"
+       "D",
+       0},
       {"ESC is a glyph", true, 80, 0, "\x1b[2J", "\xE2\x86\x90[2J", 4},
       {"TAB is a glyph", true, 80, 0, "\t", "\xE2\x97\x8B", 1},
       {"Ctrl-Z is a glyph", true, 80, 0, "\x1a", "\xE2\x86\x92", 1},
@@ -87,7 +96,9 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
     EXPECT_FALSE(writer.end_statement());
     expected += std::string(CP866_GLYPHS[0x80 + i % 32].bytes, 2);
     if (i % 80 == 79) {
-      expected += "\r\x1b" "D";
+      expected +=
+          "\r\x1b"
+          "D";
     }
   }
   EXPECT_EQ(terminal.sends, 0);
@@ -105,7 +116,9 @@ TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
   flag.raised = 1;
   writer.draw('y');
   EXPECT_TRUE(writer.end_statement());
-  EXPECT_EQ(terminal.sent, "xy^C\r\x1b" "D");
+  EXPECT_EQ(terminal.sent,
+            "xy^C\r\x1b"
+            "D");
   EXPECT_EQ(terminal.discards, 1);
   EXPECT_EQ(flag.raised, 0);
   EXPECT_EQ(writer.column(), 0);

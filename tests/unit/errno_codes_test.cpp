@@ -26,7 +26,7 @@ TEST(ErrnoCodes, HostErrorsMapToTheRunsCodes) {
 // A host error never comes out as a code whose meaning is another one: the
 // report would send the user looking for the wrong cause.
 TEST(ErrnoCodes, NoHostErrorReadsAsACodeWithAnotherMeaning) {
-  const std::set<int> reserved_sources = {ENOENT, EMFILE, ENFILE, EACCES, EPERM, ENOSPC,
+  const std::set<int> reserved_sources = {ENOENT, EMFILE, ENFILE, EACCES, EPERM,    ENOSPC,
                                           EDQUOT, EFBIG,  EROFS,  EIO,    ENETDOWN, ENETUNREACH};
   for (int error_number = 1; error_number < 256; ++error_number) {
     const FailureCode code = failure_code_from_errno(error_number);

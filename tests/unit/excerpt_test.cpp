@@ -9,8 +9,8 @@
 
 namespace {
 
-const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);        // offset 0
-const LocalTime ONE_STRIDE = at_time(0, 44, 45, 79);   // offset 39
+const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);       // offset 0
+const LocalTime ONE_STRIDE = at_time(0, 44, 45, 79);  // offset 39
 
 std::string numbered_lines(int first, int count) {
   std::string text;
@@ -85,13 +85,25 @@ TEST(ShowExcerpt, FileEndsBeforeTheExcerptDoes) {
     std::vector<std::string> text;
   };
   const Row rows[] = {
-      {"offset past the end", at_time(12, 34, 56, 78), "1. short\r\n",
-       CheckLocation::joke_search_read, {TITLE_TEXT, ""}},
-      {"no number after the offset", MIDNIGHT, "words only\r\n", CheckLocation::joke_search_read,
+      {"offset past the end",
+       at_time(12, 34, 56, 78),
+       "1. short\r\n",
+       CheckLocation::joke_search_read,
        {TITLE_TEXT, ""}},
-      {"before the 20th CR", MIDNIGHT, "7. a\r\nb\r\n", CheckLocation::joke_text_read,
+      {"no number after the offset",
+       MIDNIGHT,
+       "words only\r\n",
+       CheckLocation::joke_search_read,
+       {TITLE_TEXT, ""}},
+      {"before the 20th CR",
+       MIDNIGHT,
+       "7. a\r\nb\r\n",
+       CheckLocation::joke_text_read,
        {TITLE_TEXT, "", "7. a", "b"}},
-      {"LF-only line ends", MIDNIGHT, "7. a\nb\nc", CheckLocation::joke_text_read,
+      {"LF-only line ends",
+       MIDNIGHT,
+       "7. a\nb\nc",
+       CheckLocation::joke_text_read,
        {TITLE_TEXT, "", "7. a", "    b", "     c"}},
   };
   for (const Row& row : rows) {

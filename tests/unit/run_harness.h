@@ -12,8 +12,12 @@
 // One run over the doubles, its screen drawn by the terminal oracle.
 struct DoubleRun {
   explicit DoubleRun(LocalTime moment, int rows = 26, int columns = 40, int start_column = 0)
-      : clock(moment), terminal(true, columns, start_column), screen(terminal, flag),
-        view(rows, columns), rows_(rows), columns_(columns) {
+      : clock(moment),
+        terminal(true, columns, start_column),
+        screen(terminal, flag),
+        view(rows, columns),
+        rows_(rows),
+        columns_(columns) {
     files.add("log", "");
   }
 

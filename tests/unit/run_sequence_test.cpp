@@ -25,8 +25,8 @@ TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
   DoubleRun run(MIDNIGHT);
   run.files.add("anech.txt", twenty_lines());
   EXPECT_FALSE(run.run());
-  EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log",
-                                                           "open anech.txt", "close anech.txt"}));
+  EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log", "open anech.txt",
+                                                          "close anech.txt"}));
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
   EXPECT_EQ(run.view.rows()[0], run.expect_rows({TITLE_TEXT})[0]);
 }

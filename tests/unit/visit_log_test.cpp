@@ -40,10 +40,14 @@ TEST(LogVisit, AppendsOneRecordAfterCuttingATrailingEndMark) {
       {"lines", "a\r\nb\r\n", "a\r\nb\r\n" + RECORD},
       {"CR LF and a Ctrl-Z", "a\r\n\x1a", "a\r\n" + RECORD},
       {"Ctrl-Z followed by text", "a\r\n\x1a junk\r\n", "a\r\n" + RECORD},
-      {"the first of two Ctrl-Z", "a\x1a" "b\x1a" "c", "a" + RECORD},
+      {"the first of two Ctrl-Z",
+       "a\x1a"
+       "b\x1a"
+       "c",
+       "a" + RECORD},
       {"Ctrl-Z before the last 128 bytes stays", "\x1a" + older, "\x1a" + older + RECORD},
-      {"Ctrl-Z exactly 128 bytes from the end is cut",
-       older + "\x1a" + std::string(127, 'y'), older + RECORD},
+      {"Ctrl-Z exactly 128 bytes from the end is cut", older + "\x1a" + std::string(127, 'y'),
+       older + RECORD},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -98,12 +102,13 @@ TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
   both_fail.close = FAILURE_WRITE_PROTECTED;
   const Row rows[] = {
       {"read-only", "a\r\n", read_only, FAILURE_ACCESS_DENIED, CheckLocation::log_open},
-      {"no free handle", "a\r\n", no_handles, FAILURE_TOO_MANY_OPEN_FILES,
-       CheckLocation::log_open},
+      {"no free handle", "a\r\n", no_handles, FAILURE_TOO_MANY_OPEN_FILES, CheckLocation::log_open},
       {"disk full", "a\r\n", full, FAILURE_DISK_WRITE, CheckLocation::log_close},
       {"disk full part-way", "a\r\n", nearly_full, FAILURE_DISK_WRITE, CheckLocation::log_close},
-      {"disk full after an end mark", "a\r\n\x1a" "b", nearly_full, FAILURE_DISK_WRITE,
-       CheckLocation::log_close},
+      {"disk full after an end mark",
+       "a\r\n\x1a"
+       "b",
+       nearly_full, FAILURE_DISK_WRITE, CheckLocation::log_close},
       {"write refused", "a\r\n", refused, FAILURE_GENERAL, CheckLocation::log_close},
       {"the close's error wins", "a\r\n", both_fail, FAILURE_WRITE_PROTECTED,
        CheckLocation::log_close},

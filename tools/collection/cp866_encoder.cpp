@@ -27,9 +27,9 @@ struct Approximation {
 };
 
 constexpr Approximation APPROXIMATIONS[] = {
-    {0x00AB, "\""},  {0x00BB, "\""}, {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""},
-    {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},  {0x2013, "-"},  {0x2014, "-"},
-    {0x2012, "-"},   {0x2212, "-"},  {0x2026, "..."}, {0x00AD, ""},  {0xFEFF, ""},
+    {0x00AB, "\""}, {0x00BB, "\""}, {0x201C, "\""},  {0x201D, "\""}, {0x201E, "\""},
+    {0x2018, "'"},  {0x2019, "'"},  {0x201A, "'"},   {0x2013, "-"},  {0x2014, "-"},
+    {0x2012, "-"},  {0x2212, "-"},  {0x2026, "..."}, {0x00AD, ""},   {0xFEFF, ""},
 };
 
 // Length of the UTF-8 sequence led by byte, or 0 for a byte that leads none.
