@@ -9,7 +9,6 @@ enum class CheckLocation : std::uint16_t {
   log_open = 0x0047,
   log_close = 0x00B5,
   joke_open = 0x0131,
-  joke_seek = 0x014C,
   joke_search_read = 0x0176,
   joke_digit_read = 0x01A3,
   joke_text_read = 0x01F4,

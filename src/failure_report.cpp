@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "platform/process_exit.h"
@@ -31,6 +32,8 @@ std::size_t format_failure_report(FailureCode code, CheckLocation location,
 void stop_with_failure(FailureCode code, CheckLocation location) {
   char report[FAILURE_REPORT_SIZE];
   const std::size_t length = format_failure_report(code, location, report);
+  // A closed pipe must not turn the code into a death by signal.
+  ::signal(SIGPIPE, SIG_IGN);
   std::size_t sent = 0;
   while (sent < length) {
     const ssize_t written = ::write(STDOUT_FILENO, report + sent, length - sent);

@@ -64,9 +64,7 @@ Stop show_excerpt(RunSeams& seams) {
   }
   const std::uint32_t offset = pick_offset(seed);
   JokeReader reader(seams.files, file, seams.screen);
-  if (Stop stop = check_io(reader.seek(offset), CheckLocation::joke_seek)) {
-    return stop;
-  }
+  reader.seek(offset);
   if (Stop stop = draw_excerpt(reader, seams.screen)) {
     return stop;
   }

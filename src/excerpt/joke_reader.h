@@ -14,8 +14,10 @@ class JokeReader {
  public:
   JokeReader(FileSystem& files, FileHandle file, ConsoleWriter& screen);
 
-  // Sets the read position; a position past the end only fails the next read.
-  FailureCode seek(std::uint64_t offset);
+  // Sets the read position; a position past the end only fails the next
+  // read. The jump costs no system call of its own: the first block is read
+  // at the offset directly.
+  void seek(std::uint64_t offset);
 
   // The next byte; FAILURE_DISK_READ when the file has no more.
   FailureCode next(std::uint8_t& byte) {
@@ -36,6 +38,7 @@ class JokeReader {
   FileSystem& files_;
   FileHandle file_;
   ConsoleWriter& screen_;
+  std::uint64_t position_ = 0;       // where the next block starts
   std::uint64_t file_position_ = 0;  // where the file's own position stands
   std::size_t next_ = 0;
   std::size_t end_ = 0;

@@ -36,8 +36,6 @@ void install_signal_handlers() {
   handle(SIGINT, on_break);
   handle(SIGTERM, on_hang_up_or_terminate);
   handle(SIGHUP, on_hang_up_or_terminate);
-  // A closed output pipe is one more write the writer cannot report.
-  handle(SIGPIPE, SIG_IGN);
 }
 
 void on_interrupted_call() {

@@ -12,5 +12,6 @@ struct BreakFlag {
 BreakFlag& break_key();
 
 // SIGINT only raises the flag and interrupts a blocked call; SIGTERM and SIGHUP
-// end the run at once with status 255, the terminal restored.
+// end the run at once with status 255, the terminal restored. (SIGPIPE is
+// ignored only where output can meet a pipe: see the terminal and the report.)
 void install_signal_handlers();

@@ -1,9 +1,5 @@
 #include "platform/console_writer.h"
 
-#include <cstring>
-
-#include "platform/cp866_glyphs.h"
-
 namespace {
 
 constexpr std::uint8_t BEL = 7;
@@ -43,10 +39,7 @@ void ConsoleWriter::draw_line_end() {
   draw_byte(LF);
 }
 
-void ConsoleWriter::draw_byte(std::uint8_t byte) {
-  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
-    sync();
-  }
+void ConsoleWriter::draw_acting_byte(std::uint8_t byte) {
   switch (byte) {
     case CR:
       buffer_[used_++] = '\r';
@@ -65,23 +58,15 @@ void ConsoleWriter::draw_byte(std::uint8_t byte) {
         --column_;
       }
       break;
-    case BEL:
+    default:  // BEL
       buffer_[used_++] = '\a';
-      break;
-    default:
-      draw_glyph(byte);
       break;
   }
 }
 
-void ConsoleWriter::draw_glyph(std::uint8_t byte) {
-  const Glyph& glyph = CP866_GLYPHS[byte];
-  emit(glyph.bytes, glyph.size);
-  if (++column_ < width_) {
-    return;
-  }
-  // The wrap is immediate: the terminal's own deferred wrap never comes into
-  // play, because the cursor never rests in the last column.
+// The wrap is immediate: the terminal's own deferred wrap never comes into
+// play, because the cursor never rests in the last column.
+void ConsoleWriter::wrap() {
   column_ = 0;
   if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
     sync();
@@ -98,10 +83,7 @@ void ConsoleWriter::emit(const char* bytes, std::size_t length) {
   used_ += length;
 }
 
-bool ConsoleWriter::end_statement() {
-  if (break_flag_.raised == 0) {
-    return false;
-  }
+bool ConsoleWriter::take_break() {
   break_flag_.raised = 0;
   sync();
   device_.discard_input();

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/break_signal.h"
+#include "platform/cp866_glyphs.h"
 #include "platform/terminal_device.h"
 
 // All regular screen output. It keeps its own cursor column, so that it can
@@ -26,7 +28,7 @@ class ConsoleWriter {
   // Ends a write statement with the break check. When the break key was
   // pressed, clears it, drops typed keys, draws "^C" and a line end, and
   // returns true: the run is to end with status 255.
-  bool end_statement();
+  bool end_statement() { return break_flag_.raised != 0 && take_break(); }
 
   // Sends what is held to the device.
   void sync();
@@ -35,11 +37,37 @@ class ConsoleWriter {
 
  private:
   static constexpr std::size_t BUFFER_SIZE = 8192;
-  static constexpr std::size_t MAX_BYTE_OUTPUT = 4;  // the largest emit of one drawn byte
+  // The most one drawn byte adds: a glyph is copied as its whole 4-byte
+  // table entry, of which only the glyph's own bytes count.
+  static constexpr std::size_t MAX_BYTE_OUTPUT = 4;
 
-  void draw_byte(std::uint8_t byte);
-  void draw_glyph(std::uint8_t byte);
+  // Every byte is drawn through here, so it stays in line: a table look-up
+  // and one 4-byte copy for a glyph.
+  void draw_byte(std::uint8_t byte) {
+    if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
+      sync();
+    }
+    if (is_acting(byte)) {
+      draw_acting_byte(byte);
+      return;
+    }
+    const Glyph& glyph = CP866_GLYPHS[byte];
+    std::memcpy(buffer_ + used_, &glyph, sizeof glyph);
+    used_ += glyph.size;
+    if (++column_ == width_) {
+      wrap();
+    }
+  }
+  void draw_acting_byte(std::uint8_t byte);
+  void wrap();
+  bool take_break();
   void emit(const char* bytes, std::size_t length);
+
+  // CR, LF, BS and BEL: the bytes that act instead of showing.
+  static constexpr bool is_acting(std::uint8_t byte) {
+    constexpr std::uint32_t ACTING = (1U << 7U) | (1U << 8U) | (1U << 10U) | (1U << 13U);
+    return byte < 14 && ((ACTING >> byte) & 1U) != 0;
+  }
 
   TerminalDevice& device_;
   BreakFlag& break_flag_;

@@ -26,7 +26,6 @@ class FileSystem {
   virtual FailureCode size(FileHandle handle, std::uint64_t& bytes) = 0;
   virtual FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                               std::size_t length, std::size_t& got) = 0;
-  virtual FailureCode seek(FileHandle handle, std::uint64_t offset) = 0;
   // got == 0 with FAILURE_NONE means the end of the file.
   virtual FailureCode read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
                            std::size_t& got) = 0;

@@ -61,10 +61,6 @@ FailureCode PosixFileSystem::read_at(FileHandle handle, std::uint64_t offset, st
   return result < 0 ? last_error() : FAILURE_NONE;
 }
 
-FailureCode PosixFileSystem::seek(FileHandle handle, std::uint64_t offset) {
-  return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? last_error() : FAILURE_NONE;
-}
-
 FailureCode PosixFileSystem::read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
                                   std::size_t& got) {
   const ssize_t result = retry_interrupted([&] { return ::read(handle, buffer, length); });

@@ -10,7 +10,6 @@ class PosixFileSystem final : public FileSystem {
   FailureCode size(FileHandle handle, std::uint64_t& bytes) override;
   FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                       std::size_t length, std::size_t& got) override;
-  FailureCode seek(FileHandle handle, std::uint64_t offset) override;
   FailureCode read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
                    std::size_t& got) override;
   FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,

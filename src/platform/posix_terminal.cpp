@@ -1,13 +1,17 @@
 #include "platform/posix_terminal.h"
 
+// The kernel's own termios, set with one ioctl each: the C library's
+// tcsetattr() reads the settings back around every change, three system
+// calls where one does.
+#include <asm/termbits.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
-#include <ctime>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 
 #include "platform/cursor_report.h"
 #include "platform/interrupted_call.h"
@@ -25,7 +29,7 @@ termios SAVED_SETTINGS{};
 volatile bool SETTINGS_CHANGED = false;
 
 void set_settings(int fd, const termios& settings) {
-  while (::tcsetattr(fd, TCSANOW, &settings) < 0 && errno == EINTR) {
+  while (::ioctl(fd, TCSETS, &settings) < 0 && errno == EINTR) {
     on_interrupted_call();
   }
 }
@@ -76,7 +80,7 @@ int read_cursor_column(int fd) {
 
 void restore_terminal_settings() {
   if (SETTINGS_CHANGED) {
-    ::tcsetattr(SAVED_FD, TCSANOW, &SAVED_SETTINGS);
+    ::ioctl(SAVED_FD, TCSETS, &SAVED_SETTINGS);
     SETTINGS_CHANGED = false;
   }
 }
@@ -84,7 +88,10 @@ void restore_terminal_settings() {
 void PosixTerminal::take_over() {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    return;  // no controlling terminal: standard output, 80 columns, column 0
+    // No controlling terminal: standard output, 80 columns, column 0. A
+    // closed pipe there is one more write the writer cannot report.
+    ::signal(SIGPIPE, SIG_IGN);
+    return;
   }
   fd_ = fd;
   screen_ = true;
@@ -93,7 +100,7 @@ void PosixTerminal::take_over() {
     width_ = size.ws_col;
   }
   termios settings{};
-  if (::tcgetattr(fd, &settings) < 0) {
+  if (::ioctl(fd, TCGETS, &settings) < 0) {
     return;  // not a terminal after all we can ask: draw from the first column
   }
   SAVED_FD = fd;
@@ -132,6 +139,6 @@ void PosixTerminal::send(const char* bytes, std::size_t length) {
 
 void PosixTerminal::discard_input() {
   if (screen_) {
-    ::tcflush(fd_, TCIFLUSH);
+    ::ioctl(fd_, TCFLSH, TCIFLUSH);
   }
 }

@@ -39,45 +39,40 @@ FailureCode MemoryFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
   return file.faults.size;
 }
 
-FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
-                                      std::size_t length, std::size_t& got) {
+FailureCode MemoryFileSystem::read_from(File& file, std::uint64_t offset, std::uint8_t* buffer,
+                                        std::size_t length, std::size_t& got) {
+  got = 0;
+  std::uint64_t available = offset < file.bytes.size() ? file.bytes.size() - offset : 0;
+  if (file.faults.read != FAILURE_NONE) {
+    if (offset >= file.faults.read_fails_at) {
+      return file.faults.read;
+    }
+    available = std::min<std::uint64_t>(available, file.faults.read_fails_at - offset);
+  }
+  got = static_cast<std::size_t>(std::min<std::uint64_t>(length, available));
+  std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
+  return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset,
+                                      std::uint8_t* buffer, std::size_t length,
+                                      std::size_t& got) {
+  ++read_calls_;
   File& file = file_of(handle);
   got = 0;
   if (file.faults.read_at != FAILURE_NONE) {
     return file.faults.read_at;
   }
-  if (offset < file.bytes.size()) {
-    got = std::min<std::size_t>(length, file.bytes.size() - offset);
-    std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer);
-  }
-  return FAILURE_NONE;
-}
-
-FailureCode MemoryFileSystem::seek(FileHandle handle, std::uint64_t offset) {
-  if (file_of(handle).faults.seek != FAILURE_NONE) {
-    return file_of(handle).faults.seek;
-  }
-  open_.at(handle).position = offset;
-  return FAILURE_NONE;
+  return read_from(file, offset, buffer, length, got);
 }
 
 FailureCode MemoryFileSystem::read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
                                    std::size_t& got) {
   ++read_calls_;
-  File& file = file_of(handle);
   std::uint64_t& position = open_.at(handle).position;
-  got = 0;
-  std::uint64_t available = position < file.bytes.size() ? file.bytes.size() - position : 0;
-  if (file.faults.read != FAILURE_NONE) {
-    if (position >= file.faults.read_fails_at) {
-      return file.faults.read;
-    }
-    available = std::min<std::uint64_t>(available, file.faults.read_fails_at - position);
-  }
-  got = static_cast<std::size_t>(std::min<std::uint64_t>(length, available));
-  std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(position), got, buffer);
+  const FailureCode failure = read_from(file_of(handle), position, buffer, length, got);
   position += got;
-  return FAILURE_NONE;
+  return failure;
 }
 
 FailureCode MemoryFileSystem::write(FileHandle handle, const std::uint8_t* bytes,

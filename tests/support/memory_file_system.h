@@ -14,14 +14,13 @@ struct FileFaults {
   FailureCode lock = FAILURE_NONE;
   FailureCode size = FAILURE_NONE;
   FailureCode read_at = FAILURE_NONE;
-  FailureCode seek = FAILURE_NONE;
   FailureCode read = FAILURE_NONE;
   FailureCode write = FAILURE_NONE;
   FailureCode cut = FAILURE_NONE;
   FailureCode close = FAILURE_NONE;
   // The disk holds the file up to this size and reports itself full beyond.
   std::optional<std::size_t> disk_limit;
-  // Sequential reads fail with `read` only from this position on.
+  // Reads fail with `read` only from this position on.
   std::uint64_t read_fails_at = 0;
 };
 
@@ -50,7 +49,6 @@ class MemoryFileSystem final : public FileSystem {
   FailureCode size(FileHandle handle, std::uint64_t& bytes) override;
   FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                       std::size_t length, std::size_t& got) override;
-  FailureCode seek(FileHandle handle, std::uint64_t offset) override;
   FailureCode read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
                    std::size_t& got) override;
   FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,
@@ -65,6 +63,8 @@ class MemoryFileSystem final : public FileSystem {
     std::uint64_t position;
   };
   File& file_of(FileHandle handle) { return files_.at(open_.at(handle).name); }
+  static FailureCode read_from(File& file, std::uint64_t offset, std::uint8_t* buffer,
+                               std::size_t length, std::size_t& got);
 
   std::map<std::string, File> files_;
   std::map<FileHandle, OpenFile> open_;

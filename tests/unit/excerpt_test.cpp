@@ -127,7 +127,7 @@ TEST(ShowExcerpt, FileFailuresStopAtTheirCheck) {
   FileFaults missing_rights;
   missing_rights.open = FAILURE_ACCESS_DENIED;
   FileFaults unseekable;
-  unseekable.seek = 29;
+  unseekable.read_at = 29;  // ESPIPE: a pipe cannot be read at an offset
   FileFaults bad_sector;
   bad_sector.read = FAILURE_GENERAL;
   bad_sector.read_fails_at = 45;
@@ -135,7 +135,7 @@ TEST(ShowExcerpt, FileFailuresStopAtTheirCheck) {
   close_fails.close = FAILURE_GENERAL;
   const Row rows[] = {
       {"read-only", missing_rights, FAILURE_ACCESS_DENIED, CheckLocation::joke_open},
-      {"seek refused", unseekable, 29, CheckLocation::joke_seek},
+      {"jump refused", unseekable, 29, CheckLocation::joke_search_read},
       {"read fails mid-excerpt", bad_sector, FAILURE_GENERAL, CheckLocation::joke_text_read},
       {"close fails", close_fails, FAILURE_GENERAL, CheckLocation::joke_close},
   };
