@@ -1,29 +1,34 @@
 // pty-host: runs a command on a fresh 80x25 pseudo-terminal, answers its
 // cursor position query as a terminal would, throws the output away and
 // exits with the command's status. The benchmark starts every measured run
-// through it, so both programs see a real terminal.
+// through it, so that each program meets a real terminal.
+//
+//   pty-host COMMAND [ARG]...      one run
+//   pty-host --times N COMMAND [ARG]... [-- COMMAND [ARG]...]...
+//                                  N runs of each command, taking turns so
+//                                  that the machine's drift falls on all
+//                                  alike; prints for each the median, first
+//                                  and third quartile of its wall time in
+//                                  microseconds, one line a command
 
-#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr char QUERY[] = "\x1b[6n";
 constexpr char ANSWER[] = "\x1b[1;1R";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pty-host COMMAND [ARG]...\n");
-    return 2;
-  }
+int run_once(char** command) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -31,13 +36,13 @@ int main(int argc, char** argv) {
   int slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     std::perror("openpty");
-    return 2;
+    return 126;
   }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(master);
     ::login_tty(slave);
-    ::execvp(argv[1], argv + 1);
+    ::execvp(command[0], command);
     std::perror("exec");
     ::_exit(127);
   }
@@ -57,7 +62,60 @@ int main(int argc, char** argv) {
       }
     }
   }
+  ::close(master);
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+double run_timed_once(char** command) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = run_once(command);
+  const auto stop = std::chrono::steady_clock::now();
+  if (status != 0) {
+    std::fprintf(stderr, "pty-host: %s ended with status %d\n", command[0], status);
+    std::exit(status);
+  }
+  return std::chrono::duration<double, std::micro>(stop - start).count();
+}
+
+// commands: argv split at each lone "--", each part ended by a null pointer.
+int run_timed(int times, std::vector<char**> commands) {
+  std::vector<std::vector<double>> micros(commands.size());
+  for (int i = 0; i < times; ++i) {
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      micros[c].push_back(run_timed_once(commands[c]));
+    }
+  }
+  for (std::vector<double>& runs : micros) {
+    std::sort(runs.begin(), runs.end());
+    const auto at = [&](double share) {
+      return runs[static_cast<std::size_t>(share * static_cast<double>(runs.size() - 1))];
+    };
+    std::printf("%.0f %.0f %.0f\n", at(0.5), at(0.25), at(0.75));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "--times") == 0) {
+    const int times = std::atoi(argv[2]);
+    std::vector<char**> commands = {argv + 3};
+    for (int i = 3; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--") == 0) {
+        argv[i] = nullptr;
+        commands.push_back(argv + i + 1);
+      }
+    }
+    if (times > 0) {
+      return run_timed(times, commands);
+    }
+  }
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: pty-host [--times N] COMMAND [ARG]... [-- COMMAND [ARG]...]...\n");
+    return 2;
+  }
+  return run_once(argv + 1);
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr int EXIT_USAGE = 2;
 
 struct Options {
   std::string output = DEFAULT_OUTPUT;
-  bool repeat = false;
+  std::size_t repeat_to_size = 0;  // 0: each joke once
   bool force = false;
   bool quiet = false;
   std::vector<std::string> inputs;
@@ -45,6 +46,7 @@ void print_help() {
       "  -o, --output=FILE  write the collection to FILE (default: %s)\n"
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
       "                     holds at least %zu bytes, so that no jump falls past its end\n"
+      "  -s, --size=BYTES   repeat the jokes until the collection holds at least BYTES\n"
       "  -f, --force        replace the output file if it exists\n"
       "  -q, --quiet        print no summary\n"
       "  -h, --help         show this help and exit\n"
@@ -64,24 +66,39 @@ void fail(const std::string& what, int error_number) {
   std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, what.c_str(), std::strerror(error_number));
 }
 
+bool parse_size(const char* text, std::size_t& size) {
+  constexpr unsigned long long LIMIT = 1ULL << 32U;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (text[0] == '-' || errno != 0 || end == text || *end != '\0' || value == 0 || value > LIMIT) {
+    return false;
+  }
+  size = static_cast<std::size_t>(value);
+  return true;
+}
+
 // Returns -1 to go on, or the exit status to end with.
 int parse_options(int argc, char** argv, Options& options) {
-  static const option LONG_OPTIONS[] = {{"output", required_argument, nullptr, 'o'},
-                                        {"repeat", no_argument, nullptr, 'r'},
-                                        {"force", no_argument, nullptr, 'f'},
-                                        {"quiet", no_argument, nullptr, 'q'},
-                                        {"help", no_argument, nullptr, 'h'},
-                                        {"version", no_argument, nullptr, 'V'},
-                                        {nullptr, 0, nullptr, 0}};
+  static const option LONG_OPTIONS[] = {
+      {"output", required_argument, nullptr, 'o'}, {"repeat", no_argument, nullptr, 'r'},
+      {"force", no_argument, nullptr, 'f'},        {"quiet", no_argument, nullptr, 'q'},
+      {"size", required_argument, nullptr, 's'},   {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int option = 0;
-       (option = getopt_long(argc, argv, ":o:rfqhV", LONG_OPTIONS, nullptr)) != -1;) {
+       (option = getopt_long(argc, argv, ":o:rs:fqhV", LONG_OPTIONS, nullptr)) != -1;) {
     switch (option) {
       case 'o':
         options.output = optarg;
         break;
       case 'r':
-        options.repeat = true;
+        options.repeat_to_size = SAFE_SIZE;
+        break;
+      case 's':
+        if (!parse_size(optarg, options.repeat_to_size)) {
+          return usage_error("--size takes a number of bytes, at most 4 GiB");
+        }
         break;
       case 'f':
         options.force = true;
@@ -251,8 +268,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: no jokes found in the input\n", PROGRAM);
     return EXIT_FAILED;
   }
-  const Collection collection =
-      build_collection(jokes, Cp866Encoder{}, options.repeat ? SAFE_SIZE : 0);
+  const Collection collection = build_collection(jokes, Cp866Encoder{}, options.repeat_to_size);
   if (!write_collection(options, collection.bytes)) {
     return EXIT_FAILED;
   }

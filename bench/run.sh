@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Whole-run figures for jokes, against fortune drawing the same jokes, on a
+# collection of the benchmark's size and one 16 times larger. Prints; never
+# fails on a figure. RUNS=N sets the timed runs per program (default 300).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind strace time faketime fortune-mod fortunes-ru
+
+RUNS="${RUNS:-300}"
+SIZE=2600000
+root="$PWD"
+out="$root/bench/out"
+build="$root/build/bench"
+fortune_bin=/usr/games/fortune
+faketime_library="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)"
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJOKES_BUILD_TESTS=OFF -DJOKES_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+host="$build/bench/pty-host"
+jokes="$build/src/jokes"
+
+# The fortunes-ru entries, UTF-8, as one fortune file (the .u8 names are links
+# to the same files; .dat files are fortune's indexes).
+make_source() {
+  local file
+  for file in /usr/share/games/fortunes/ru/*; do
+    case "$file" in *.dat|*.u8) continue ;; esac
+    cat "$file"
+    printf '%%\n'
+  done
+}
+
+# prepare DIR SIZE: the jokes collection of at least SIZE bytes, and a fortune
+# database holding the same entries as often.
+prepare() {
+  local dir="$1" size="$2" copies distinct total i
+  mkdir -p "$dir"
+  [ -f "$dir/anech.txt" ] && [ -f "$dir/fortunes.dat" ] && return 0
+  make_source > "$out/source.txt"
+  read -r total distinct < <("$build/tools/jokes-collect" -f -s "$size" -o "$dir/anech.txt" \
+    "$out/source.txt" | sed -n 's/.*: \([0-9]*\) jokes (\([0-9]*\) different).*/\1 \2/p')
+  copies=$(( (total + distinct - 1) / distinct ))
+  : > "$dir/fortunes"
+  for ((i = 0; i < copies; i++)); do cat "$out/source.txt" >> "$dir/fortunes"; done
+  strfile -s "$dir/fortunes" "$dir/fortunes.dat" >/dev/null
+  : > "$dir/log"
+}
+
+instructions() {  # COMMAND...: instructions of one run, loader included
+  "$host" valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" "$@" >/dev/null 2>&1
+  sed -n 's/^summary: //p' "$out/callgrind.out"
+}
+
+syscalls() {  # COMMAND...: system calls of one run: the total, then by kind
+  "$host" strace -f -c -o "$out/strace.txt" "$@"
+  awk '$NF == "total" { total = $4 } NR > 2 && $NF != "total" && $1 !~ /^-/ { kinds = kinds " " $NF "=" $4 }
+       END { printf "%s  (%s )\n", total, kinds }' "$out/strace.txt"
+}
+
+peak_memory() {  # COMMAND...: peak resident memory in KiB
+  "$host" /usr/bin/time -f %M -o "$out/time.txt" "$@"
+  cat "$out/time.txt"
+}
+
+terminal_and_collection_calls() {  # writes to the terminal, reads of the collection
+  "$host" strace -y -e trace=read,pread64,write -o "$out/io.txt" "$jokes"
+  printf 'writes to the terminal %s, reads of the collection %s\n' \
+    "$(grep -c -E '^write\([0-9]+</dev/(tty|pts)' "$out/io.txt" || true)" \
+    "$(grep -c '^p\?read\(64\)\?([0-9]*<.*anech.txt>' "$out/io.txt" || true)"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+report() {  # DIR LABEL
+  local dir="$1" label="$2" j f
+  cd "$dir"
+  printf '\n== %s: anech.txt %s bytes, fortune database %s bytes\n' "$label" \
+    "$(stat -c %s anech.txt)" "$(stat -c %s fortunes)"
+  { read -r tm tq1 tq3; read -r jm jq1 jq3; read -r fm fq1 fq3; } < <("$host" --times "$RUNS" \
+    /bin/true -- "$jokes" -- "$fortune_bin" "$dir/fortunes")
+  printf 'wall time on a fresh terminal, median (quartiles) of %s runs each, taking turns, us:\n' "$RUNS"
+  printf '  /bin/true %s (%s-%s)   the cost of starting any program there\n' "$tm" "$tq1" "$tq3"
+  printf '  jokes     %s (%s-%s)\n  fortune   %s (%s-%s)\n' "$jm" "$jq1" "$jq3" "$fm" "$fq1" "$fq3"
+  printf '  jokes/fortune %s; less the start-up cost of /bin/true: %s\n' "$(ratio "$jm" "$fm")" \
+    "$(ratio "$((jm - tm))" "$((fm - tm))")"
+  j=$(instructions "$jokes")
+  f=$(instructions "$fortune_bin" "$dir/fortunes")
+  printf 'instructions per run:\n  jokes   %s\n  fortune %s\n' "$j" "$f"
+  printf 'system calls per run:\n  jokes   '
+  syscalls "$jokes"
+  printf '  fortune '
+  syscalls "$fortune_bin" "$dir/fortunes"
+  printf '  jokes: '
+  terminal_and_collection_calls
+  printf 'instructions of jokes with the clock held at 12:34:56.78, libfaketime included (the\n'
+  printf '  same excerpt at both sizes, for comparing them): %s\n' "$(
+    export LD_PRELOAD="$faketime_library" FAKETIME='2026-12-18 12:34:56.78' TZ=UTC
+    instructions "$jokes")"
+  printf 'peak memory, KiB:\n  jokes   %s\n  fortune %s\n' "$(peak_memory "$jokes")" \
+    "$(peak_memory "$fortune_bin" "$dir/fortunes")"
+  cd "$root"
+}
+
+mkdir -p "$out"
+prepare "$out/1x" "$SIZE"
+prepare "$out/16x" "$((16 * $(stat -c %s "$out/1x/anech.txt")))"
+report "$out/1x" "1x"
+report "$out/16x" "16x"
+
+printf '\n== inner loops\n'
+"$build/bench/inner_loops" --benchmark_min_time=0.2
