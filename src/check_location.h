@@ -1,16 +1,42 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// The fixed identifier of each check point, shown in the failure report after
-// "0000:". Each value belongs to exactly one check.
+// Every check point of the run and its fixed identifier, shown in the failure
+// report after "0000:". The one list makes both the enum and CHECK_LOCATIONS,
+// so a new check point cannot be left out of the tests that walk them all.
+#define JOKES_CHECK_LOCATIONS(X) \
+  X(log_open, 0x0047)            \
+  X(log_close, 0x00B5)           \
+  X(joke_open, 0x0131)           \
+  X(joke_search_read, 0x0176)    \
+  X(joke_digit_read, 0x01A3)     \
+  X(joke_text_read, 0x01F4)      \
+  X(joke_close, 0x025A)
+
 enum class CheckLocation : std::uint16_t {
   none = 0x0000,
-  log_open = 0x0047,
-  log_close = 0x00B5,
-  joke_open = 0x0131,
-  joke_search_read = 0x0176,
-  joke_digit_read = 0x01A3,
-  joke_text_read = 0x01F4,
-  joke_close = 0x025A,
+#define JOKES_CHECK_ENUM(name, value) name = (value),
+  JOKES_CHECK_LOCATIONS(JOKES_CHECK_ENUM)
+#undef JOKES_CHECK_ENUM
 };
+
+inline constexpr CheckLocation CHECK_LOCATIONS[] = {
+#define JOKES_CHECK_ENTRY(name, value) CheckLocation::name,
+    JOKES_CHECK_LOCATIONS(JOKES_CHECK_ENTRY)
+#undef JOKES_CHECK_ENTRY
+};
+
+constexpr bool check_locations_distinct() {
+  constexpr std::size_t COUNT = sizeof CHECK_LOCATIONS / sizeof CHECK_LOCATIONS[0];
+  for (std::size_t i = 0; i < COUNT; ++i) {
+    for (std::size_t j = i + 1; j < COUNT; ++j) {
+      if (CHECK_LOCATIONS[i] == CHECK_LOCATIONS[j]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(check_locations_distinct(), "two check points share an identifier");

@@ -58,8 +58,8 @@ void ConsoleWriter::draw_acting_byte(std::uint8_t byte) {
         --column_;
       }
       break;
-    default:  // BEL
-      buffer_[used_++] = '\a';
+    default:  // BEL, the only one left
+      buffer_[used_++] = static_cast<char>(BEL);
       break;
   }
 }

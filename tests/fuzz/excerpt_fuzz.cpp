@@ -1,0 +1,99 @@
+// Arbitrary joke-file bytes and a clock through the whole run over the
+// doubles. Whatever the file holds, the terminal gets only glyphs, CR, BS,
+// BEL and the writer's own line move, and the cursor never leaves the row.
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "fake_clock.h"
+#include "memory_file_system.h"
+#include "memory_terminal.h"
+#include "platform/cp866_glyphs.h"
+#include "run_sequence.h"
+
+namespace {
+
+// Times of day whose jump is short, so that small inputs are reached: the
+// jump itself is tested elsewhere.
+const LocalTime NEAR_TIMES[] = {at_time(0, 0, 0, 0), at_time(0, 44, 45, 79),
+                                at_time(0, 8, 59, 38), at_time(0, 7, 59, 40)};
+const std::size_t NEAR_OFFSETS[] = {0, 39, 78, 117};
+
+void require(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+
+const std::set<std::string>& glyphs() {
+  static const std::set<std::string> all = [] {
+    std::set<std::string> set;
+    for (const Glyph& glyph : CP866_GLYPHS) {
+      set.emplace(glyph.bytes, glyph.size);
+    }
+    return set;
+  }();
+  return all;
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead & 0xE0U) == 0xC0 ? 2 : (lead & 0xF0U) == 0xE0 ? 3 : 0;
+}
+
+// Replays what reached the terminal and aborts on anything but the writer's
+// own output.
+void check_output(const std::string& sent, bool screen, int width, int start_column,
+                  int final_column) {
+  int column = start_column;
+  for (std::size_t at = 0; at < sent.size();) {
+    const auto byte = static_cast<unsigned char>(sent[at]);
+    require(column < width || byte == '\r');  // the wrap follows the last column at once
+    if (byte == '\r') {
+      column = 0;
+      ++at;
+    } else if (byte == '\b') {
+      require(column > 0);
+      --column;
+      ++at;
+    } else if (byte == '\a' || (!screen && byte == '\n')) {
+      ++at;
+    } else if (byte == 0x1B) {
+      require(screen && at + 1 < sent.size() && sent[at + 1] == 'D');
+      at += 2;
+    } else {
+      const std::size_t length = utf8_length(byte);
+      require(length != 0 && at + length <= sent.size());
+      require(glyphs().count(sent.substr(at, length)) == 1);
+      ++column;
+      at += length;
+    }
+  }
+  require(column < width && column == final_column);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) {
+    return 0;
+  }
+  const std::size_t near = data[0] % 4;
+  const int width = 1 + data[1] % 132;
+  const int start_column = data[2] % width;
+  const bool screen = (data[3] & 1U) != 0;
+  MemoryFileSystem files;
+  files.add("log", "");
+  files.add("anech.txt", std::string(NEAR_OFFSETS[near], 'x') +
+                             std::string(reinterpret_cast<const char*>(data + 4), size - 4));
+  FakeClock clock(NEAR_TIMES[near]);
+  MemoryTerminal terminal(screen, width, start_column);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  RunSeams seams{files, clock, writer};
+  run_sequence(seams);
+  writer.sync();
+  check_output(terminal.sent, screen, width, start_column, writer.column());
+  return 0;
+}
