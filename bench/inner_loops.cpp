@@ -19,7 +19,9 @@ class NullTerminal final : public TerminalDevice {
   bool is_screen() const override { return true; }
   int width() const override { return 80; }
   int start_column() const override { return 0; }
-  void send(const char* /*bytes*/, std::size_t length) override { benchmark::DoNotOptimize(length); }
+  void send(const char* /*bytes*/, std::size_t length) override {
+    benchmark::DoNotOptimize(length);
+  }
   void discard_input() override {}
 };
 

@@ -34,7 +34,9 @@ std::size_t round_up(std::size_t value, std::size_t alignment) {
   return (value + alignment - 1) & ~(alignment - 1);
 }
 
-BlockHeader* header_of(void* block) { return static_cast<BlockHeader*>(block) - 1; }
+BlockHeader* header_of(void* block) {
+  return static_cast<BlockHeader*>(block) - 1;
+}
 
 void* allocate(std::size_t size, std::size_t alignment) {
   if (alignment < ALIGNMENT) {
@@ -45,8 +47,7 @@ void* allocate(std::size_t size, std::size_t alignment) {
     return nullptr;
   }
   const auto base = reinterpret_cast<std::uintptr_t>(ARENA);
-  const std::uintptr_t start =
-      round_up(base + ARENA_USED + sizeof(BlockHeader), alignment) - base;
+  const std::uintptr_t start = round_up(base + ARENA_USED + sizeof(BlockHeader), alignment) - base;
   if (start + size <= ARENA_SIZE) {
     ARENA_USED = start + size;
     auto* block = ARENA + start;
@@ -54,8 +55,8 @@ void* allocate(std::size_t size, std::size_t alignment) {
     return block;
   }
   const std::size_t length = round_up(size + alignment + sizeof(BlockHeader), 4096);
-  void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+  void* mapping =
+      ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) {
     errno = ENOMEM;
     return nullptr;
@@ -72,7 +73,9 @@ void* allocate(std::size_t size, std::size_t alignment) {
 
 extern "C" {
 
-void* malloc(std::size_t size) { return allocate(size, ALIGNMENT); }
+void* malloc(std::size_t size) {
+  return allocate(size, ALIGNMENT);
+}
 
 void free(void* block) {
   if (block == nullptr) {
@@ -110,9 +113,13 @@ void* realloc(void* block, std::size_t size) {
   return moved;
 }
 
-void* memalign(std::size_t alignment, std::size_t size) { return allocate(size, alignment); }
+void* memalign(std::size_t alignment, std::size_t size) {
+  return allocate(size, alignment);
+}
 
-void* aligned_alloc(std::size_t alignment, std::size_t size) { return allocate(size, alignment); }
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  return allocate(size, alignment);
+}
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   void* block = allocate(size, alignment);
@@ -123,9 +130,13 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   return 0;
 }
 
-void* valloc(std::size_t size) { return allocate(size, 4096); }
+void* valloc(std::size_t size) {
+  return allocate(size, 4096);
+}
 
-void* pvalloc(std::size_t size) { return allocate(round_up(size, 4096), 4096); }
+void* pvalloc(std::size_t size) {
+  return allocate(round_up(size, 4096), 4096);
+}
 
 std::size_t malloc_usable_size(void* block) {
   return block == nullptr ? 0 : header_of(block)->size;

@@ -21,10 +21,11 @@ TEST(Log, ARunAppendsItsLocalTimeRecordAndDrawsTheJoke) {
   EXPECT_EQ(result.rows[22].substr(0, 3), "...");
 }
 
-// Runs started together take turns with the log: every record is there, whole.
+// Runs started together (a login opening many terminals at once) take turns
+// with the log: every record is there, whole, and nothing else changed.
 TEST(Log, RunsStartedTogetherAllKeepTheirRecords) {
   REQUIRE_FAKETIME();
-  constexpr int RUNS = 40;
+  constexpr int RUNS = 200;
   TempDir dir;
   prepare(dir, demo());
   RunOptions options;

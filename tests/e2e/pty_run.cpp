@@ -5,7 +5,10 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <linux/close_range.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,8 +37,21 @@ constexpr auto RUN_LIMIT = std::chrono::seconds(20);
   ::_exit(127);
 }
 
+// Binds the folder read-only where only this process sees it.
+void make_read_only(const std::string& folder) {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    ::_exit(SETUP_REFUSED);
+  }
+}
+
 // In the child: everything between fork and exec.
 [[noreturn]] void exec_jokes(const TempDir& dir, const RunOptions& options) {
+  if (options.read_only_folder) {
+    make_read_only(dir.path());
+  }
   if (::chdir(dir.path().c_str()) != 0) {
     child_fails("chdir");
   }
@@ -46,6 +62,9 @@ constexpr auto RUN_LIMIT = std::chrono::seconds(20);
     }
     ::close(out);
   }
+  // Only the standard streams go to the program: descriptors the test runner
+  // left open would take the places a descriptor limit counts.
+  ::close_range(3, ~0U, 0);
   if (options.open_file_limit) {
     const rlimit limit{static_cast<rlim_t>(*options.open_file_limit),
                        static_cast<rlim_t>(*options.open_file_limit)};
@@ -73,8 +92,14 @@ constexpr auto RUN_LIMIT = std::chrono::seconds(20);
     envp.push_back(entry.data());
   }
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(JOKES_BINARY), nullptr};
-  ::execve(JOKES_BINARY, argv, envp.data());
+  std::vector<std::string> command = options.wrapper;
+  command.emplace_back(JOKES_BINARY);
+  std::vector<char*> argv;
+  for (std::string& word : command) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  ::execve(argv[0], argv.data(), envp.data());
   child_fails("execve");
 }
 

@@ -41,11 +41,16 @@ struct RunOptions {
   bool controlling_terminal = true;  // false: a new session without one, stdout a pipe
   std::string stdout_file;           // redirect standard output here (a path)
   bool unprivileged = false;         // run as nobody, so file modes count
+  bool read_only_folder = false;     // the folder bound read-only in a mount namespace of its own
+  std::vector<std::string> wrapper;  // run the program under this command (valgrind, say)
   std::optional<long> open_file_limit;
   Action action = Action::none;
   std::string act_when_shown;               // act once the screen shows this text...
   std::optional<long> act_when_blocked_in;  // ...or once the program waits in this system call
 };
+
+// The status of a run whose set-up the machine refused (no mount namespace).
+inline constexpr int SETUP_REFUSED = 126;
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when killed by a signal

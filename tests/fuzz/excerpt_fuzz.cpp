@@ -17,8 +17,8 @@ namespace {
 
 // Times of day whose jump is short, so that small inputs are reached: the
 // jump itself is tested elsewhere.
-const LocalTime NEAR_TIMES[] = {at_time(0, 0, 0, 0), at_time(0, 44, 45, 79),
-                                at_time(0, 8, 59, 38), at_time(0, 7, 59, 40)};
+const LocalTime NEAR_TIMES[] = {at_time(0, 0, 0, 0), at_time(0, 44, 45, 79), at_time(0, 8, 59, 38),
+                                at_time(0, 7, 59, 40)};
 const std::size_t NEAR_OFFSETS[] = {0, 39, 78, 117};
 
 void require(bool condition) {

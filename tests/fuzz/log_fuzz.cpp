@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t window_start = before.size() > 128 ? before.size() - 128 : 0;
   const std::size_t mark = before.find('\x1a', window_start);
   const std::size_t kept = mark == std::string::npos ? before.size() : mark;
-  const std::string expected =
-      before.substr(0, kept) + "Wednesday, 31.12.2025 - 23:59:59.99\r\n";
+  const std::string expected = before.substr(0, kept) + "Wednesday, 31.12.2025 - 23:59:59.99\r\n";
   if (files.contents("log") != expected || !files.all_closed()) {
     std::abort();
   }

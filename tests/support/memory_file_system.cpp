@@ -54,9 +54,8 @@ FailureCode MemoryFileSystem::read_from(File& file, std::uint64_t offset, std::u
   return FAILURE_NONE;
 }
 
-FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset,
-                                      std::uint8_t* buffer, std::size_t length,
-                                      std::size_t& got) {
+FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t length, std::size_t& got) {
   ++read_calls_;
   File& file = file_of(handle);
   got = 0;

@@ -42,8 +42,7 @@ struct Row {
   bool logged;
 };
 
-FileFaults with(FailureCode FileFaults::*operation, FailureCode code,
-                std::uint64_t from = 0) {
+FileFaults with(FailureCode FileFaults::*operation, FailureCode code, std::uint64_t from = 0) {
   FileFaults faults;
   faults.*operation = code;
   faults.read_fails_at = from;

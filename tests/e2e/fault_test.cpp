@@ -1,0 +1,179 @@
+// The built program against real faults of the machine: odd kinds of file,
+// no free descriptors, a read-only file system, a full device.
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "e2e_support.h"
+
+namespace {
+
+std::string twenty_lines() {
+  std::string text = "1. first\r\n";
+  for (int i = 2; i <= 20; ++i) {
+    text += "line\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(Fault, OddFilesStopWithTheSystemsReason) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    const char* fake_time;
+    int status;
+    std::vector<std::string> text;
+  };
+  const auto folder = [](const char* name) {
+    return [name](const TempDir& dir) { ::mkdir(dir.file(name).c_str(), 0777); };
+  };
+  const auto dangling = [](const char* name) {
+    return [name](const TempDir& dir) { ::symlink("gone", dir.file(name).c_str()); };
+  };
+  const auto fifo = [](const char* name) {
+    return [name](const TempDir& dir) { ::mkfifo(dir.file(name).c_str(), 0666); };
+  };
+  const auto empty = [](const char* name) {
+    return [name](const TempDir& dir) { dir.write(name, ""); };
+  };
+  const char* midnight = "2026-12-18 00:00:00.00";
+  const char* afternoon = "2026-12-18 12:34:56.78";  // jumps to 1,988,805
+  const Row rows[] = {
+      {"log is a folder", folder("log"), midnight, 21, {"Runtime error 021 at 0000:0047."}},
+      {"log is a dangling link", dangling("log"), midnight, 2, {"Runtime error 002 at 0000:0047."}},
+      {"collection is a folder",
+       folder("anech.txt"),
+       midnight,
+       21,
+       {TITLE_ROW, "", "Runtime error 021 at 0000:0131."}},
+      {"collection is a dangling link",
+       dangling("anech.txt"),
+       midnight,
+       2,
+       {TITLE_ROW, "", "Runtime error 002 at 0000:0131."}},
+      {"collection is empty",
+       empty("anech.txt"),
+       midnight,
+       100,
+       {TITLE_ROW, "", "Runtime error 100 at 0000:0176."}},
+      // A pipe is read from its start, but cannot be jumped into.
+      {"collection is a pipe, jumped into",
+       fifo("anech.txt"),
+       afternoon,
+       29,
+       {TITLE_ROW, "", "Runtime error 029 at 0000:0176."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, twenty_lines());
+    ::unlink(dir.file(row.name[0] == 'l' ? "log" : "anech.txt").c_str());
+    row.make(dir);
+    RunOptions options;
+    options.fake_time = row.fake_time;
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.rows, rows_of(row.text));
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// A log that is a pipe hands the record to whoever reads it.
+TEST(Fault, ALogThatIsAPipeHandsTheRecordOn) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, twenty_lines());
+  ::unlink(dir.file("log").c_str());
+  ASSERT_EQ(::mkfifo(dir.file("log").c_str(), 0666), 0);
+  const int reader = ::open(dir.file("log").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RunOptions options;
+  options.fake_time = "2026-12-18 00:00:00.00";
+  const RunResult result = run_jokes(dir, options);
+  char record[128] = {};
+  const ssize_t got = ::read(reader, record, sizeof record);
+  ::close(reader);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(std::string(record, got > 0 ? static_cast<std::size_t>(got) : 0),
+            "Friday, 18.12.2026 - 00:00:00.00\r\n");
+}
+
+TEST(Fault, NoFreeFileDescriptor) {
+#ifdef JOKES_SANITIZED
+  GTEST_SKIP() << "the sanitizer runtime itself needs free descriptors";
+#endif
+  TempDir dir;
+  prepare(dir, twenty_lines());
+  RunOptions options;
+  options.open_file_limit = 4;  // standard streams and the terminal, nothing more
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 4);
+  EXPECT_EQ(result.rows, rows_of({"Runtime error 004 at 0000:0047."}));
+  EXPECT_EQ(dir.read("log"), "");
+}
+
+TEST(Fault, ReadOnlyFileSystem) {
+  TempDir dir;
+  prepare(dir, twenty_lines());
+  RunOptions options;
+  options.read_only_folder = true;
+  const RunResult result = run_jokes(dir, options);
+  if (result.status == SETUP_REFUSED) {
+    GTEST_SKIP() << "no mount namespace on this machine";
+  }
+  EXPECT_EQ(result.status, 150);
+  EXPECT_EQ(result.rows, rows_of({"Runtime error 150 at 0000:0047."}));
+}
+
+// A file system with no room left: the record cannot be written whole, and
+// the log keeps exactly its old bytes, its end mark too. The log fills its
+// storage page to the byte, so the record is cut off after its first byte.
+TEST(Fault, AFullFileSystemLeavesTheLogAsItWas) {
+  TempDir dir;
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  const std::string old_log = std::string(4095, 'x').replace(4093, 2, "\r\n") + "\x1a";
+  prepare(dir, twenty_lines());
+  dir.write("log", old_log);
+  {
+    const int filler = ::open(dir.file("filler").c_str(), O_WRONLY | O_CREAT, 0666);
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+  }
+  const RunResult result = run_jokes(dir, RunOptions{});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
+  EXPECT_EQ(dir.read("log"), old_log);
+  ::umount2(dir.path().c_str(), MNT_DETACH);
+}
+
+#ifndef JOKES_SANITIZED
+// One whole run under valgrind's memory checker: no errors.
+TEST(Fault, AWholeRunHasNoMemoryErrors) {
+  if (::access("/usr/bin/valgrind", X_OK) != 0) {
+    GTEST_SKIP() << "valgrind is not installed";
+  }
+  TempDir dir;
+  prepare(dir, demo());
+  RunOptions options;
+  options.wrapper = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=99",
+                     "--log-file=" + dir.file("valgrind.txt")};
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 0) << dir.read("valgrind.txt");
+  EXPECT_EQ(dir.read("valgrind.txt"), "");
+  EXPECT_EQ(result.rows[0], rows_of({TITLE_ROW})[0]);
+}
+#endif
