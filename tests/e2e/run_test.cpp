@@ -120,3 +120,28 @@ TEST(Run, EscapeSequencesInTheFileShowAsGlyphs) {
   EXPECT_EQ(result.cursor_row, 22);
   EXPECT_EQ(result.cursor_column, 3);
 }
+
+// The jump, pinned to the byte: a number whose first digit lies just before
+// the offset shows without that digit.
+TEST(Run, TheClockPicksTheExactOffset) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* fake_time;
+    std::size_t offset;
+  };
+  const Row rows[] = {{"2026-12-18 00:44:45.79", 39}, {"2026-12-18 12:34:56.78", 1'988'805}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fake_time);
+    TempDir dir;
+    std::string collection = std::string(row.offset - 1, ' ') + "123. joke\r\n";
+    for (int i = 2; i <= 20; ++i) {
+      collection += "line\r\n";
+    }
+    prepare(dir, collection);
+    RunOptions options;
+    options.fake_time = row.fake_time;
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows[2], rows_of({"23. joke"})[0]);
+  }
+}
