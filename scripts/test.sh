@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
-#   scripts/test.sh          the release build's tests
-#   scripts/test.sh asan     the same under the address and undefined-behaviour sanitizers
+# Builds everything and runs every test:
+#   1. the unit and end-to-end tests, release build, warnings as errors;
+#   2. the same under the address and undefined-behaviour sanitizers;
+#   3. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
+#   4. the Debian package: install, use, remove (as root only).
+# scripts/test.sh quick runs step 1 alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-preset="${1:-ci}"
 jobs="$(nproc)"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+suite() {
+  echo "== tests, $1 build"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs" >/dev/null
+  ctest --preset "$1" -j "$jobs"
+}
+
+suite ci
+if [ "${1:-}" = quick ]; then
+  exit 0
+fi
+suite asan
+echo "== fuzzing"
+scripts/fuzz.sh
+echo "== package"
+scripts/package-test.sh

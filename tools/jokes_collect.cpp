@@ -146,6 +146,7 @@ bool read_input(const std::string& name, std::string& text) {
   }
   const bool progress =
       status.st_size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO);
+  const std::size_t start = text.size();
   std::string chunk(CHUNK, '\0');
   for (;;) {
     const ssize_t got = ::read(fd, chunk.data(), CHUNK);
@@ -173,6 +174,11 @@ bool read_input(const std::string& name, std::string& text) {
   }
   if (!standard_input) {
     ::close(fd);
+  }
+  if (text.find('\0', start) != std::string::npos) {
+    std::fprintf(stderr, "%s: %s: not a text file (a fortune index, say)\n", PROGRAM,
+                 name.c_str());
+    return false;
   }
   text += '\n';  // the next file's first joke never runs on from this one's last
   return true;
@@ -233,7 +239,7 @@ void print_summary(const Options& options, const Collection& collection) {
     std::printf("%s: %zu jokes (%zu different), %zu bytes\n", options.output.c_str(),
                 collection.jokes, collection.distinct, collection.bytes.size());
     if (collection.replaced > 0) {
-      std::printf("%s: %zu characters the code page cannot hold were replaced by '?'\n",
+      std::printf("%s: characters code page 866 cannot hold, replaced by '?': %zu\n",
                   options.output.c_str(), collection.replaced);
     }
   }
