@@ -9,7 +9,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev
 
 seconds="${FUZZ_SECONDS:-60}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 root="$PWD"
 findings="$root/build/fuzz/findings"
 mkdir -p "$findings"

@@ -14,7 +14,7 @@ jobs="$(nproc)"
 suite() {
   echo "== tests, $1 build"
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
   ctest --preset "$1" -j "$jobs"
 }
 
