@@ -9,7 +9,9 @@
 //                                  that the machine's drift falls on all
 //                                  alike; prints for each the median, first
 //                                  and third quartile of its wall time in
-//                                  microseconds, one line a command
+//                                  microseconds, one line a command: from the
+//                                  start of the program on a terminal made
+//                                  beforehand to its end
 
 #include <pty.h>
 #include <sys/wait.h>
@@ -28,16 +30,28 @@ namespace {
 constexpr char QUERY[] = "\x1b[6n";
 constexpr char ANSWER[] = "\x1b[1;1R";
 
-int run_once(char** command) {
+// A terminal exists before a user starts a program on it, so its making is
+// not part of a measured run.
+struct Terminal {
+  int master = -1;
+  int slave = -1;
+};
+
+Terminal open_terminal() {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  int master = -1;
-  int slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+  Terminal terminal;
+  if (::openpty(&terminal.master, &terminal.slave, nullptr, nullptr, &size) != 0) {
     std::perror("openpty");
-    return 126;
+    std::exit(126);
   }
+  return terminal;
+}
+
+int run_on(const Terminal& terminal, char** command) {
+  const int master = terminal.master;
+  const int slave = terminal.slave;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(master);
@@ -68,9 +82,12 @@ int run_once(char** command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+int run_once(char** command) { return run_on(open_terminal(), command); }
+
 double run_timed_once(char** command) {
+  const Terminal terminal = open_terminal();
   const auto start = std::chrono::steady_clock::now();
-  const int status = run_once(command);
+  const int status = run_on(terminal, command);
   const auto stop = std::chrono::steady_clock::now();
   if (status != 0) {
     std::fprintf(stderr, "pty-host: %s ended with status %d\n", command[0], status);
