@@ -82,7 +82,9 @@ int run_on(const Terminal& terminal, char** command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int run_once(char** command) { return run_on(open_terminal(), command); }
+int run_once(char** command) {
+  return run_on(open_terminal(), command);
+}
 
 double run_timed_once(char** command) {
   const Terminal terminal = open_terminal();

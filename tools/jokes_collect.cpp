@@ -176,8 +176,7 @@ bool read_input(const std::string& name, std::string& text) {
     ::close(fd);
   }
   if (text.find('\0', start) != std::string::npos) {
-    std::fprintf(stderr, "%s: %s: not a text file (a fortune index, say)\n", PROGRAM,
-                 name.c_str());
+    std::fprintf(stderr, "%s: %s: not a text file (a fortune index, say)\n", PROGRAM, name.c_str());
     return false;
   }
   text += '\n';  // the next file's first joke never runs on from this one's last

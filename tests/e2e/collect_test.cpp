@@ -32,8 +32,7 @@ std::string drain(int fd) {
   return text;
 }
 
-Outcome collect(const TempDir& dir, std::vector<std::string> arguments,
-                bool unprivileged = false) {
+Outcome collect(const TempDir& dir, std::vector<std::string> arguments, bool unprivileged = false) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) {
@@ -90,7 +89,8 @@ TEST(Collect, MakesANumberedCodePage866Collection) {
   dir.write("in.txt", "Первая\n— шутка «тут»\n%\nВторая ☃\n%\n");
   const Outcome outcome = collect(dir, {"-o", "anech.txt", "in.txt"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(dir.read("anech.txt"), cp866("1. Первая\r\n- шутка \"тут\"\r\n\r\n2. Вторая ?\r\n\r\n"));
+  EXPECT_EQ(dir.read("anech.txt"),
+            cp866("1. Первая\r\n- шутка \"тут\"\r\n\r\n2. Вторая ?\r\n\r\n"));
   EXPECT_NE(outcome.out.find("2 jokes"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("replaced by '?': 1"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.err.find("some runs will end with code 100"), std::string::npos);

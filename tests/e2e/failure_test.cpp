@@ -3,18 +3,6 @@
 
 #include "e2e_support.h"
 
-namespace {
-
-std::string twenty_lines() {
-  std::string text = "1. first\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    text += "line\r\n";
-  }
-  return text;
-}
-
-}  // namespace
-
 // Each failure: the report where the screen stood, the code as exit status,
 // the terminal as it was.
 TEST(Failure, ReportsTheCodeWhereTheScreenStands) {

@@ -11,18 +11,6 @@
 
 #include "e2e_support.h"
 
-namespace {
-
-std::string twenty_lines() {
-  std::string text = "1. first\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    text += "line\r\n";
-  }
-  return text;
-}
-
-}  // namespace
-
 TEST(Fault, OddFilesStopWithTheSystemsReason) {
   REQUIRE_FAKETIME();
   struct Row {

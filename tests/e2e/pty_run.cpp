@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <grp.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <pty.h>
-#include <linux/close_range.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string twenty_lines() {
+std::string numbered_lines() {
   std::string text = "1. first\r\n";
   for (int i = 2; i <= 20; ++i) {
     text += "line " + std::to_string(i) + "\r\n";
@@ -13,7 +13,7 @@ std::string twenty_lines() {
   return text;
 }
 
-std::vector<std::string> twenty_line_screen() {
+std::vector<std::string> numbered_screen() {
   std::vector<std::string> text = {TITLE_ROW, "", "1. first"};
   for (int i = 2; i <= 20; ++i) {
     text.push_back("line " + std::to_string(i));
@@ -29,13 +29,13 @@ std::vector<std::string> twenty_line_screen() {
 TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, twenty_lines());
+  prepare(dir, numbered_lines());
   RunOptions options;
   options.fake_time = "2026-12-18 00:00:00.00";
   options.stdout_file = dir.file("out.txt");
   RunResult result = run_jokes(dir, options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.rows, rows_of(twenty_line_screen()));
+  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
   EXPECT_EQ(dir.read("out.txt"), "");
 
   dir.write("anech.txt", "1. too short\r\n");
@@ -70,13 +70,13 @@ TEST(Terminal, WithoutATerminalTheJokeGoesToStandardOutput) {
 TEST(Terminal, ATerminalThatNeverAnswersIsDrawnFromTheFirstColumn) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, twenty_lines());
+  prepare(dir, numbered_lines());
   RunOptions options;
   options.answer_cursor_query = false;
   options.fake_time = "2026-12-18 00:00:00.00";
   const RunResult result = run_jokes(dir, options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.rows, rows_of(twenty_line_screen()));
+  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
   EXPECT_TRUE(result.settings_restored);
 }
 

@@ -31,3 +31,11 @@ std::string utf8_of_cp866(const std::string& bytes) {
   }
   return out;
 }
+
+std::string twenty_lines() {
+  std::string text = "1. first\r\n";
+  for (int i = 2; i <= 20; ++i) {
+    text += "line\r\n";
+  }
+  return text;
+}

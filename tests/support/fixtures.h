@@ -11,5 +11,8 @@ std::string cp866(const std::string& utf8);
 // holds at least size bytes.
 std::string demo_collection(std::size_t size);
 
+// "1. first" and 19 more lines, CR LF each: exactly one excerpt's worth.
+std::string twenty_lines();
+
 // The UTF-8 rows a joke file's lines show as, for comparing with a screen.
 std::string utf8_of_cp866(const std::string& bytes);

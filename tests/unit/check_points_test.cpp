@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "run_harness.h"
 
 namespace {
 
 const std::string OLD_LOG = "Thursday, 17.12.2026 - 23:10:00.00\r\n";
 const std::string RECORD = "Friday, 18.12.2026 - 00:00:00.00\r\n";
-
-std::string twenty_lines() {
-  std::string text = "1. joke\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    text += "more\r\n";
-  }
-  return text;
-}
 
 struct Fault {
   const char* name;

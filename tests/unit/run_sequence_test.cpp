@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "run_harness.h"
 
 namespace {
 
 const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);
-
-std::string twenty_lines() {
-  std::string text = "1. joke\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    text += "more\r\n";
-  }
-  return text;
-}
 
 }  // namespace
 
