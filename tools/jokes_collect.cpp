@@ -145,7 +145,7 @@ bool read_input(const std::string& name, std::string& text) {
     return false;
   }
   const bool progress =
-      status.st_size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO);
+      status.st_size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO) == 1;
   const std::size_t start = text.size();
   std::string chunk(CHUNK, '\0');
   for (;;) {

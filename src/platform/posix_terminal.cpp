@@ -101,12 +101,17 @@ void PosixTerminal::take_over() {
   }
   termios settings{};
   if (::ioctl(fd, TCGETS, &settings) < 0) {
-    return;  // not a terminal after all we can ask: draw from the first column
+    return;  // nothing to ask it with: draw from the first column
   }
-  SAVED_FD = fd;
+  const int column = ask_cursor_column(settings);
+  start_column_ = column < width_ ? column : width_ - 1;
+}
+
+// No echo and no flush of the output queue on a break, for the whole run;
+// byte-wise reading only while the cursor report is awaited.
+int PosixTerminal::ask_cursor_column(const termios& settings) {
+  SAVED_FD = fd_;
   SAVED_SETTINGS = settings;
-  // No echo and no flush of the output queue on a break, for the whole run;
-  // byte-wise reading only while the cursor report is awaited.
   termios run = settings;
   run.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOCTL);
   run.c_lflag |= NOFLSH;
@@ -115,11 +120,11 @@ void PosixTerminal::take_over() {
   query.c_cc[VMIN] = 0;
   query.c_cc[VTIME] = 0;
   SETTINGS_CHANGED = true;
-  set_settings(fd, query);
+  set_settings(fd_, query);
   send(CURSOR_QUERY, sizeof CURSOR_QUERY - 1);
-  const int column = read_cursor_column(fd);
-  start_column_ = column < width_ ? column : width_ - 1;
-  set_settings(fd, run);
+  const int column = read_cursor_column(fd_);
+  set_settings(fd_, run);
+  return column;
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {

@@ -2,6 +2,8 @@
 
 #include "platform/terminal_device.h"
 
+struct termios;
+
 // The controlling terminal (/dev/tty), whatever standard output is redirected
 // to; without one, standard output as an 80-column stream.
 class PosixTerminal final : public TerminalDevice {
@@ -18,6 +20,8 @@ class PosixTerminal final : public TerminalDevice {
   void discard_input() override;
 
  private:
+  int ask_cursor_column(const termios& settings);
+
   int fd_ = 1;
   bool screen_ = false;
   int width_ = 80;

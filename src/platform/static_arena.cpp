@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t ARENA_SIZE = 256 * 1024;
+constexpr std::size_t ARENA_SIZE = std::size_t{256} * 1024;
 constexpr std::size_t ALIGNMENT = 16;
 
 // Stands just before every block.
@@ -62,6 +62,7 @@ void* allocate(std::size_t size, std::size_t alignment) {
     return nullptr;
   }
   const auto at = reinterpret_cast<std::uintptr_t>(mapping);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): an address rounded up to its alignment
   auto* block = reinterpret_cast<unsigned char*>(round_up(at + sizeof(BlockHeader), alignment));
   *header_of(block) = BlockHeader{size, length};
   // The header records the mapping's length; its start is found again by
@@ -84,7 +85,7 @@ void free(void* block) {
   const BlockHeader* header = header_of(block);
   if (header->mapped != 0) {
     const auto at = reinterpret_cast<std::uintptr_t>(header) & ~std::uintptr_t{4095};
-    ::munmap(reinterpret_cast<void*>(at), header->mapped);
+    ::munmap(reinterpret_cast<void*>(at), header->mapped);  // NOLINT(performance-no-int-to-ptr)
   }
 }
 

@@ -1,5 +1,7 @@
 #include "collection/joke_splitter.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string_view trim_right(std::string_view line) {
@@ -23,12 +25,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 bool is_fortune_file(const std::vector<std::string_view>& lines) {
-  for (std::string_view line : lines) {
-    if (line == "%") {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(lines, [](std::string_view line) { return line == "%"; });
 }
 
 void finish(Joke& joke, std::vector<Joke>& jokes) {
