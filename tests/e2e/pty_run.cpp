@@ -79,12 +79,16 @@ void make_read_only(const std::string& folder) {
   }
   std::vector<std::string> environment = {"TZ=" + options.time_zone, "PATH=/usr/bin:/bin",
                                           "TERM=xterm"};
+  std::string preload = options.preload;
   if (!options.fake_time.empty()) {
-    environment.push_back("LD_PRELOAD=" + faketime_library());
+    preload += (preload.empty() ? "" : ":") + faketime_library();
     environment.push_back("FAKETIME=" + options.fake_time);
     environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
-    // A sanitizer build wants its runtime loaded first; the preloaded clock
-    // comes first instead, which is harmless here.
+  }
+  if (!preload.empty()) {
+    environment.push_back("LD_PRELOAD=" + preload);
+    // A sanitizer build wants its runtime loaded first; the preloaded
+    // libraries come first instead, which is harmless here.
     environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   }
   std::vector<char*> envp;

@@ -43,6 +43,7 @@ struct RunOptions {
   bool unprivileged = false;         // run as nobody, so file modes count
   bool read_only_folder = false;     // the folder bound read-only in a mount namespace of its own
   std::vector<std::string> wrapper;  // run the program under this command (valgrind, say)
+  std::string preload;               // a library to preload into the program
   std::optional<long> open_file_limit;
   Action action = Action::none;
   std::string act_when_shown;               // act once the screen shows this text...

@@ -114,3 +114,22 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     EXPECT_TRUE(result.settings_restored);
   }
 }
+
+// The break key pressed while the run is busy with the log: the title line is
+// drawn, then "^C" and a line end below it, and the run ends with 255 and no
+// failure report, the terminal as it was.
+TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, numbered_lines());
+  RunOptions options;
+  options.preload = BREAK_KEY_SHIM;
+  options.fake_time = "2026-12-18 00:00:00.00";
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}));
+  EXPECT_EQ(result.cursor_row, 2);
+  EXPECT_EQ(result.cursor_column, 0);
+  EXPECT_TRUE(result.settings_restored);
+  EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");  // logged all the same
+}
