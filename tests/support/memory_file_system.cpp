@@ -56,7 +56,6 @@ FailureCode MemoryFileSystem::read_from(File& file, std::uint64_t offset, std::u
 
 FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                                       std::size_t length, std::size_t& got) {
-  ++read_calls_;
   File& file = file_of(handle);
   got = 0;
   if (file.faults.read_at != FAILURE_NONE) {
@@ -67,7 +66,6 @@ FailureCode MemoryFileSystem::read_at(FileHandle handle, std::uint64_t offset, s
 
 FailureCode MemoryFileSystem::read(FileHandle handle, std::uint8_t* buffer, std::size_t length,
                                    std::size_t& got) {
-  ++read_calls_;
   std::uint64_t& position = open_.at(handle).position;
   const FailureCode failure = read_from(file_of(handle), position, buffer, length, got);
   position += got;

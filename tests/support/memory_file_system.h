@@ -35,14 +35,11 @@ class MemoryFileSystem final : public FileSystem {
 
   void add(const std::string& name, const std::string& bytes, FileFaults faults = {});
   std::string contents(const std::string& name) const;
-  FileFaults& faults(const std::string& name) { return files_.at(name).faults; }
 
   // "open log", "close log", "open anech.txt", ... in order.
   const std::vector<std::string>& events() const { return events_; }
   bool was_opened(const std::string& name) const;
   bool all_closed() const { return open_.empty(); }
-  // Bytes asked for by sequential reads; shows that a run reads a block or two.
-  std::size_t read_calls() const { return read_calls_; }
 
   FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) override;
   FailureCode lock_exclusive(FileHandle handle) override;
@@ -70,5 +67,4 @@ class MemoryFileSystem final : public FileSystem {
   std::map<FileHandle, OpenFile> open_;
   std::vector<std::string> events_;
   FileHandle next_handle_ = 3;
-  std::size_t read_calls_ = 0;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/terminal_device.h"
@@ -17,16 +16,12 @@ class MemoryTerminal final : public TerminalDevice {
   void send(const char* bytes, std::size_t length) override {
     sent.append(bytes, length);
     ++sends;
-    if (on_send) {
-      on_send();
-    }
   }
   void discard_input() override { ++discards; }
 
   std::string sent;
   int sends = 0;
   int discards = 0;
-  std::function<void()> on_send;
 
  private:
   bool screen_;
