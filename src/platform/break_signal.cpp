@@ -15,7 +15,7 @@ extern "C" void on_break(int /*signal*/) {
 }
 
 extern "C" void on_hang_up_or_terminate(int /*signal*/) {
-  end_process(FAILURE_INTERRUPTED);
+  end_process_now(FAILURE_INTERRUPTED);
 }
 
 void handle(int signal, void (*handler)(int)) {
@@ -40,6 +40,6 @@ void install_signal_handlers() {
 
 void on_interrupted_call() {
   if (BREAK_KEY.raised != 0) {
-    end_process(FAILURE_INTERRUPTED);
+    end_process_now(FAILURE_INTERRUPTED);
   }
 }

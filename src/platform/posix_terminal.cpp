@@ -20,13 +20,16 @@
 namespace {
 
 constexpr int QUERY_TIMEOUT_MS = 80;
+constexpr int LATE_REPLY_TIMEOUT_MS = 500;
 constexpr char CURSOR_QUERY[] = "\x1b[6n";
 
 // What end_process() and the signal handlers put back. Plain globals: a signal
 // handler may read them at any moment.
 int SAVED_FD = -1;
 termios SAVED_SETTINGS{};
+termios QUERY_SETTINGS{};
 volatile bool SETTINGS_CHANGED = false;
+bool REPLY_PENDING = false;
 
 void set_settings(int fd, const termios& settings) {
   while (::ioctl(fd, TCSETS, &settings) < 0 && errno == EINTR) {
@@ -40,17 +43,18 @@ long elapsed_ms(const timespec& since) {
   return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1'000'000;
 }
 
-// Waits a bounded time for the terminal's answer to the cursor query. A
-// terminal that never answers leaves the cursor assumed in the first column.
-int read_cursor_column(int fd) {
+// Waits up to timeout_ms for the terminal's answer to the cursor query and
+// returns the column, or -1 when no answer came. The break key pressed while
+// it waits ends the run at once, as in any stuck call.
+int read_cursor_column(int fd, int timeout_ms) {
   char reply[64];
   std::size_t used = 0;
   timespec started{};
   ::clock_gettime(CLOCK_MONOTONIC, &started);
   for (;;) {
-    const long left = QUERY_TIMEOUT_MS - elapsed_ms(started);
+    const long left = timeout_ms - elapsed_ms(started);
     if (left <= 0) {
-      return 0;
+      return -1;
     }
     pollfd waiting{.fd = fd, .events = POLLIN, .revents = 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left));
@@ -59,11 +63,11 @@ int read_cursor_column(int fd) {
       continue;
     }
     if (ready <= 0) {
-      return 0;
+      return -1;
     }
     const ssize_t got = ::read(fd, reply + used, sizeof reply - used);
     if (got <= 0) {
-      return 0;
+      return -1;
     }
     used += static_cast<std::size_t>(got);
     const int column = parse_cursor_report(reply, used);
@@ -71,12 +75,21 @@ int read_cursor_column(int fd) {
       return column;
     }
     if (used == sizeof reply) {
-      return 0;
+      used = 0;  // typed keys, not an answer: make room and go on waiting
     }
   }
 }
 
 }  // namespace
+
+void take_late_cursor_report() {
+  if (!REPLY_PENDING || !SETTINGS_CHANGED) {
+    return;
+  }
+  REPLY_PENDING = false;
+  set_settings(SAVED_FD, QUERY_SETTINGS);
+  read_cursor_column(SAVED_FD, LATE_REPLY_TIMEOUT_MS);
+}
 
 void restore_terminal_settings() {
   if (SETTINGS_CHANGED) {
@@ -119,12 +132,16 @@ int PosixTerminal::ask_cursor_column(const termios& settings) {
   query.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   query.c_cc[VMIN] = 0;
   query.c_cc[VTIME] = 0;
+  QUERY_SETTINGS = query;
   SETTINGS_CHANGED = true;
   set_settings(fd_, query);
   send(CURSOR_QUERY, sizeof CURSOR_QUERY - 1);
-  const int column = read_cursor_column(fd_);
+  const int column = read_cursor_column(fd_, QUERY_TIMEOUT_MS);
   set_settings(fd_, run);
-  return column;
+  // A terminal that does not answer in time leaves the cursor assumed in the
+  // first column; its answer is taken in at the end of the run.
+  REPLY_PENDING = column < 0;
+  return column < 0 ? 0 : column;
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {

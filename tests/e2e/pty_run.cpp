@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "vterm_screen.h"
 
@@ -231,6 +232,47 @@ std::string faketime_library() {
   return path;
 }
 
+namespace {
+
+// What the terminal has received but not yet sent back: the answers, each due
+// at its time.
+struct PendingReply {
+  std::chrono::steady_clock::time_point due;
+  std::string bytes;
+};
+
+void send_due_replies(int master, std::vector<PendingReply>& replies) {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = replies.begin(); it != replies.end();) {
+    if (it->due <= now) {
+      ::write(master, it->bytes.data(), it->bytes.size());
+      it = replies.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Reads what a shell would find waiting on the terminal after the run; when
+// the terminal has just sent something, gives it time to arrive.
+std::string waiting_input(int slave, bool just_sent) {
+  termios raw{};
+  ::tcgetattr(slave, &raw);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(slave, TCSANOW, &raw);
+  if (just_sent) {
+    pollfd waiting{slave, POLLIN, 0};
+    ::poll(&waiting, 1, 1000);
+  }
+  char buffer[256];
+  const ssize_t got = ::read(slave, buffer, sizeof buffer);
+  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+}
+
+}  // namespace
+
 RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   if (!options.controlling_terminal) {
     return run_without_terminal(dir, options);
@@ -258,16 +300,23 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     }
     exec_jokes(dir, options);
   }
-  ::close(slave);
+  // The harness keeps its end of the terminal open, as the user's shell does,
+  // so that input left on it after the run can be seen.
+  std::vector<PendingReply> replies;
   if (options.answer_cursor_query) {
-    screen.on_reply = [master](const char* bytes, std::size_t length) {
-      ::write(master, bytes, length);
+    screen.on_reply = [&replies, &options](const char* bytes, std::size_t length) {
+      replies.push_back(
+          {std::chrono::steady_clock::now() + std::chrono::milliseconds(options.answer_delay_ms),
+           std::string(bytes, length)});
     };
   }
   bool acted = options.action == Action::none;
+  bool ended = false;
+  int wait_status = 0;
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
   char buffer[4096];
   while (std::chrono::steady_clock::now() < deadline) {
+    send_due_replies(master, replies);
     if (!acted &&
         ((!options.act_when_shown.empty() &&
           screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
@@ -276,24 +325,34 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
       acted = true;
     }
     pollfd waiting{master, POLLIN, 0};
-    if (::poll(&waiting, 1, acted ? 1000 : 5) <= 0) {
-      continue;
+    if (::poll(&waiting, 1, ended ? 0 : 2) > 0) {
+      const ssize_t got = ::read(master, buffer, sizeof buffer);
+      if (got > 0) {
+        screen.feed(std::string(buffer, static_cast<std::size_t>(got)));
+        continue;
+      }
     }
-    const ssize_t got = ::read(master, buffer, sizeof buffer);
-    if (got <= 0) {
-      break;  // the program closed the terminal: it has ended
+    if (ended) {
+      break;  // the program has ended and all it wrote is drawn
     }
-    screen.feed(std::string(buffer, static_cast<std::size_t>(got)));
+    ended = ::waitpid(pid, &wait_status, WNOHANG) == pid;
   }
-  RunResult result;
-  termios after{};
-  ::tcgetattr(master, &after);
-  result.settings_restored = std::memcmp(&before, &after, sizeof before) == 0;
-  int wait_status = 0;
-  if (::waitpid(pid, &wait_status, WNOHANG) == 0) {
+  if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &wait_status, 0);
   }
+  RunResult result;
+  termios after{};
+  ::tcgetattr(slave, &after);
+  result.settings_restored = std::memcmp(&before, &after, sizeof before) == 0;
+  // A slow terminal answers even after the program has gone.
+  const bool late = !replies.empty();
+  for (const PendingReply& reply : replies) {
+    std::this_thread::sleep_until(reply.due);
+    ::write(master, reply.bytes.data(), reply.bytes.size());
+  }
+  result.left_for_the_shell = waiting_input(slave, late);
+  ::close(slave);
   ::close(master);
   decode_status(wait_status, result);
   result.rows = screen.rows();

@@ -38,6 +38,7 @@ struct RunOptions {
   std::string time_zone = "UTC";
   std::string prompt;  // drawn on the screen before the run, as a shell prompt is
   bool answer_cursor_query = true;
+  int answer_delay_ms = 0;           // a slow terminal: the answer comes this much later
   bool controlling_terminal = true;  // false: a new session without one, stdout a pipe
   std::string stdout_file;           // redirect standard output here (a path)
   bool unprivileged = false;         // run as nobody, so file modes count
@@ -60,8 +61,9 @@ struct RunResult {
   int cursor_row = 0;
   int cursor_column = 0;
   int bells = 0;
-  std::string stdout_text;        // without a terminal: what reached standard output
-  bool settings_restored = true;  // the terminal's settings after the run equal those before
+  std::string stdout_text;         // without a terminal: what reached standard output
+  bool settings_restored = true;   // the terminal's settings after the run equal those before
+  std::string left_for_the_shell;  // input still waiting on the terminal after the run
 };
 
 // Runs the built program in dir on a pseudo-terminal of the given size, drawn

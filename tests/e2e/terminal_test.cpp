@@ -67,6 +67,29 @@ TEST(Terminal, WithoutATerminalTheJokeGoesToStandardOutput) {
   EXPECT_EQ(result.stdout_text, expected + "\r\n...");
 }
 
+// A terminal slower than the wait (a remote one): the run goes on as if the
+// cursor stood in the first column, then takes in the late answer before it
+// ends, so that the shell does not get it as typed text.
+TEST(Terminal, ASlowTerminalsLateAnswerDoesNotReachTheShell) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, numbered_lines());
+  RunOptions options;
+  options.prompt = "$ ";
+  options.answer_delay_ms = 200;
+  options.fake_time = "2026-12-18 00:00:00.00";
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 0);
+  // The cursor really stood after the prompt; the program, not knowing it,
+  // drew from there as if from the first column (it matters only for where
+  // a line wraps).
+  std::vector<std::string> text = numbered_screen();
+  text[0] = "$ " + TITLE_ROW;
+  EXPECT_EQ(result.rows, rows_of(text));
+  EXPECT_EQ(result.left_for_the_shell, "");
+  EXPECT_TRUE(result.settings_restored);
+}
+
 TEST(Terminal, ATerminalThatNeverAnswersIsDrawnFromTheFirstColumn) {
   REQUIRE_FAKETIME();
   TempDir dir;
