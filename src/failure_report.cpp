@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 
 #include "platform/process_exit.h"
+#include "platform/send_all.h"
 
 namespace {
 
@@ -34,16 +34,7 @@ void stop_with_failure(FailureCode code, CheckLocation location) {
   const std::size_t length = format_failure_report(code, location, report);
   // A closed pipe must not turn the code into a death by signal.
   ::signal(SIGPIPE, SIG_IGN);
-  std::size_t sent = 0;
-  while (sent < length) {
-    const ssize_t written = ::write(STDOUT_FILENO, report + sent, length - sent);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      break;  // nowhere left to report to; the exit status still says it
-    }
-    sent += static_cast<std::size_t>(written);
-  }
+  // If it cannot be written, the exit status still says it.
+  send_all(STDOUT_FILENO, report, length);
   end_process(code);
 }

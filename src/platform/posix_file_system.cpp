@@ -16,18 +16,6 @@ FailureCode last_error() {
   return failure_code_from_errno(errno);
 }
 
-// Repeats a call that a non-break signal interrupted; returns its result.
-template <typename Call>
-auto retry_interrupted(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result != -1 || errno != EINTR) {
-      return result;
-    }
-    on_interrupted_call();
-  }
-}
-
 }  // namespace
 
 FailureCode PosixFileSystem::open_existing(const char* name, OpenMode mode, FileHandle& handle) {

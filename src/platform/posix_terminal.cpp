@@ -15,6 +15,7 @@
 
 #include "platform/cursor_report.h"
 #include "platform/interrupted_call.h"
+#include "platform/send_all.h"
 #include "platform/terminal_settings.h"
 
 namespace {
@@ -32,9 +33,7 @@ volatile bool SETTINGS_CHANGED = false;
 bool REPLY_PENDING = false;
 
 void set_settings(int fd, const termios& settings) {
-  while (::ioctl(fd, TCSETS, &settings) < 0 && errno == EINTR) {
-    on_interrupted_call();
-  }
+  retry_interrupted([&] { return ::ioctl(fd, TCSETS, &settings); });
 }
 
 long elapsed_ms(const timespec& since) {
@@ -145,18 +144,7 @@ int PosixTerminal::ask_cursor_column(const termios& settings) {
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd_, bytes, length);
-    if (written < 0 && errno == EINTR) {
-      on_interrupted_call();
-      continue;
-    }
-    if (written <= 0) {
-      return;  // the screen is gone; nothing on it can be reported
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  send_all(fd_, bytes, length);
 }
 
 void PosixTerminal::discard_input() {
