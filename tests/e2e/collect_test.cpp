@@ -38,6 +38,8 @@ Outcome collect(const TempDir& dir, std::vector<std::string> arguments, bool unp
   if (::pipe(out) != 0 || ::pipe(err) != 0) {
     return {};
   }
+  const std::string program =
+      unprivileged ? runnable_copy(dir, JOKES_COLLECT_BINARY) : JOKES_COLLECT_BINARY;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::chdir(dir.path().c_str());
@@ -49,7 +51,7 @@ Outcome collect(const TempDir& dir, std::vector<std::string> arguments, bool unp
          ::setresuid(65534, 65534, 65534) != 0)) {
       ::_exit(126);
     }
-    arguments.insert(arguments.begin(), JOKES_COLLECT_BINARY);
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& word : arguments) {
       argv.push_back(word.data());
@@ -137,6 +139,9 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
     dir.write("in.dat", std::string("\0\0\0\2", 4));
     dir.write("taken.txt", "mine");
     ::mkdir(dir.file("sub").c_str(), 0777);
+    if (row.unprivileged) {
+      runnable_copy(dir, JOKES_COLLECT_BINARY);  // in place before the folder is listed
+    }
     const std::set<std::string> before = entries(dir);
     const Outcome outcome = collect(dir, row.arguments, row.unprivileged);
     EXPECT_EQ(outcome.status, row.status);

@@ -50,6 +50,9 @@ void make_read_only(const std::string& folder) {
 
 // In the child: everything between fork and exec.
 [[noreturn]] void exec_jokes(const TempDir& dir, const RunOptions& options) {
+  // Copied while still privileged: the build tree may be closed to others.
+  const std::string program =
+      options.unprivileged ? runnable_copy(dir, JOKES_BINARY) : std::string(JOKES_BINARY);
   if (options.read_only_folder) {
     make_read_only(dir.path());
   }
@@ -98,7 +101,7 @@ void make_read_only(const std::string& folder) {
   }
   envp.push_back(nullptr);
   std::vector<std::string> command = options.wrapper;
-  command.emplace_back(JOKES_BINARY);
+  command.push_back(program);
   std::vector<char*> argv;
   for (std::string& word : command) {
     argv.push_back(word.data());
@@ -219,6 +222,14 @@ std::string TempDir::read(const std::string& name) const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string runnable_copy(const TempDir& dir, const std::string& program) {
+  const std::string copy =
+      dir.file(".program-" + std::filesystem::path(program).filename().string());
+  std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
 }
 
 std::string faketime_library() {

@@ -74,5 +74,9 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options);
 // waits for the returned process.
 pid_t start_without_terminal(const TempDir& dir, const RunOptions& options);
 
+// A copy of a built program in the test's folder, where an unprivileged user
+// can run it even when the build tree is closed to others.
+std::string runnable_copy(const TempDir& dir, const std::string& program);
+
 // The libfaketime library, or empty when it is not installed.
 std::string faketime_library();
