@@ -18,7 +18,7 @@ class NullTerminal final : public TerminalDevice {
  public:
   bool is_screen() const override { return true; }
   int width() const override { return 80; }
-  int start_column() const override { return 0; }
+  int start_column() override { return 0; }
   void send(const char* /*bytes*/, std::size_t length) override {
     benchmark::DoNotOptimize(length);
   }

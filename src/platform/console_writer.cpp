@@ -25,8 +25,7 @@ ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
     : device_(device),
       break_flag_(break_flag),
       screen_(device.is_screen()),
-      width_(device.width() > 0 ? device.width() : 80),
-      column_(device.start_column()) {}
+      width_(device.width() > 0 ? device.width() : 80) {}
 
 void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
@@ -37,6 +36,17 @@ void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
 void ConsoleWriter::draw_line_end() {
   draw_byte(CR);
   draw_byte(LF);
+}
+
+// The writer learns where the cursor stands only when it first needs to, so
+// that a terminal's answer to the cursor query has the most time to arrive.
+void ConsoleWriter::make_room() {
+  if (room_ == 0) {
+    column_ = device_.start_column();
+    room_ = BUFFER_SIZE;
+    return;
+  }
+  sync();
 }
 
 void ConsoleWriter::draw_acting_byte(std::uint8_t byte) {

@@ -44,8 +44,8 @@ class ConsoleWriter {
   // Every byte is drawn through here, so it stays in line: a table look-up
   // and one 4-byte copy for a glyph.
   void draw_byte(std::uint8_t byte) {
-    if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
-      sync();
+    if (used_ + MAX_BYTE_OUTPUT > room_) {
+      make_room();
     }
     if (is_acting(byte)) {
       draw_acting_byte(byte);
@@ -58,6 +58,7 @@ class ConsoleWriter {
       wrap();
     }
   }
+  void make_room();
   void draw_acting_byte(std::uint8_t byte);
   void wrap();
   bool take_break();
@@ -73,7 +74,10 @@ class ConsoleWriter {
   BreakFlag& break_flag_;
   const bool screen_;
   const int width_;
-  int column_;
+  int column_ = 0;
   std::size_t used_ = 0;
+  // 0 until the first byte is drawn, so that byte takes the path that learns
+  // the start column; then the whole buffer.
+  std::size_t room_ = 0;
   char buffer_[BUFFER_SIZE];
 };

@@ -28,6 +28,7 @@ constexpr char CURSOR_QUERY[] = "\x1b[6n";
 // handler may read them at any moment.
 int SAVED_FD = -1;
 termios SAVED_SETTINGS{};
+termios RUN_SETTINGS{};
 termios QUERY_SETTINGS{};
 volatile bool SETTINGS_CHANGED = false;
 bool REPLY_PENDING = false;
@@ -36,20 +37,23 @@ void set_settings(int fd, const termios& settings) {
   retry_interrupted([&] { return ::ioctl(fd, TCSETS, &settings); });
 }
 
-long elapsed_ms(const timespec& since) {
+timespec now_monotonic() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+long elapsed_ms(const timespec& since) {
+  const timespec now = now_monotonic();
   return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1'000'000;
 }
 
-// Waits up to timeout_ms for the terminal's answer to the cursor query and
-// returns the column, or -1 when no answer came. The break key pressed while
-// it waits ends the run at once, as in any stuck call.
-int read_cursor_column(int fd, int timeout_ms) {
+// Waits until timeout_ms after started for the terminal's answer to the
+// cursor query and returns the column, or -1 when no answer came. The break
+// key pressed while it waits ends the run at once, as in any stuck call.
+int read_cursor_column(int fd, const timespec& started, int timeout_ms) {
   char reply[64];
   std::size_t used = 0;
-  timespec started{};
-  ::clock_gettime(CLOCK_MONOTONIC, &started);
   for (;;) {
     const long left = timeout_ms - elapsed_ms(started);
     if (left <= 0) {
@@ -87,7 +91,7 @@ void take_late_cursor_report() {
   }
   REPLY_PENDING = false;
   set_settings(SAVED_FD, QUERY_SETTINGS);
-  read_cursor_column(SAVED_FD, LATE_REPLY_TIMEOUT_MS);
+  read_cursor_column(SAVED_FD, now_monotonic(), LATE_REPLY_TIMEOUT_MS);
 }
 
 void restore_terminal_settings() {
@@ -115,32 +119,44 @@ void PosixTerminal::take_over() {
   if (::ioctl(fd, TCGETS, &settings) < 0) {
     return;  // nothing to ask it with: draw from the first column
   }
-  const int column = ask_cursor_column(settings);
-  start_column_ = column < width_ ? column : width_ - 1;
+  ask_cursor_column(settings);
 }
 
 // No echo and no flush of the output queue on a break, for the whole run;
-// byte-wise reading only while the cursor report is awaited.
-int PosixTerminal::ask_cursor_column(const termios& settings) {
+// byte-wise reading only while the cursor report is awaited. The answer is
+// read only when the first byte is drawn: the log step runs meanwhile, so the
+// terminal's round trip costs the run little or nothing.
+void PosixTerminal::ask_cursor_column(const termios& settings) {
   SAVED_FD = fd_;
   SAVED_SETTINGS = settings;
-  termios run = settings;
-  run.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOCTL);
-  run.c_lflag |= NOFLSH;
-  termios query = run;
-  query.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-  query.c_cc[VMIN] = 0;
-  query.c_cc[VTIME] = 0;
-  QUERY_SETTINGS = query;
+  RUN_SETTINGS = settings;
+  RUN_SETTINGS.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOCTL);
+  RUN_SETTINGS.c_lflag |= NOFLSH;
+  QUERY_SETTINGS = RUN_SETTINGS;
+  QUERY_SETTINGS.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  QUERY_SETTINGS.c_cc[VMIN] = 0;
+  QUERY_SETTINGS.c_cc[VTIME] = 0;
   SETTINGS_CHANGED = true;
-  set_settings(fd_, query);
+  set_settings(fd_, QUERY_SETTINGS);
+  query_sent_ = now_monotonic();
   send(CURSOR_QUERY, sizeof CURSOR_QUERY - 1);
-  const int column = read_cursor_column(fd_, QUERY_TIMEOUT_MS);
-  set_settings(fd_, run);
-  // A terminal that does not answer in time leaves the cursor assumed in the
-  // first column; its answer is taken in at the end of the run.
-  REPLY_PENDING = column < 0;
-  return column < 0 ? 0 : column;
+  REPLY_PENDING = true;
+  awaiting_answer_ = true;
+}
+
+int PosixTerminal::start_column() {
+  if (awaiting_answer_) {
+    awaiting_answer_ = false;
+    const int column = read_cursor_column(fd_, query_sent_, QUERY_TIMEOUT_MS);
+    set_settings(fd_, RUN_SETTINGS);
+    // A terminal that does not answer in time leaves the cursor assumed in
+    // the first column; its answer is taken in at the end of the run.
+    REPLY_PENDING = column < 0;
+    if (column >= 0) {
+      start_column_ = column < width_ ? column : width_ - 1;
+    }
+  }
+  return start_column_;
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {

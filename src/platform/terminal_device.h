@@ -11,8 +11,10 @@ class TerminalDevice {
   // True for a terminal that takes cursor moves; false for a plain stream.
   virtual bool is_screen() const = 0;
   virtual int width() const = 0;
-  // The cursor's column (0-based) when the run started.
-  virtual int start_column() const = 0;
+  // The cursor's column (0-based) when the run started. A terminal may have
+  // to wait for its answer to where the cursor stands, so the writer asks
+  // only when it draws its first byte.
+  virtual int start_column() = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.
   virtual void send(const char* bytes, std::size_t length) = 0;
   // Drops keys typed but not yet read.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/terminal_device.h"
@@ -12,7 +13,13 @@ class MemoryTerminal final : public TerminalDevice {
 
   bool is_screen() const override { return screen_; }
   int width() const override { return width_; }
-  int start_column() const override { return start_column_; }
+  int start_column() override {
+    ++column_asks;
+    if (on_column_ask) {
+      on_column_ask();
+    }
+    return start_column_;
+  }
   void send(const char* bytes, std::size_t length) override {
     sent.append(bytes, length);
     ++sends;
@@ -22,6 +29,8 @@ class MemoryTerminal final : public TerminalDevice {
   std::string sent;
   int sends = 0;
   int discards = 0;
+  int column_asks = 0;
+  std::function<void()> on_column_ask;
 
  private:
   bool screen_;

@@ -67,6 +67,18 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
   }
 }
 
+TEST(ConsoleWriter, AsksForTheStartColumnOnceAtItsFirstByte) {
+  MemoryTerminal terminal(true, 80, 7);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  writer.sync();
+  EXPECT_EQ(terminal.column_asks, 0);
+  EXPECT_EQ(draw_all(writer, terminal, "ab"), "ab");
+  draw_all(writer, terminal, "c");
+  EXPECT_EQ(terminal.column_asks, 1);
+  EXPECT_EQ(writer.column(), 10);
+}
+
 TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
   iconv_t convert = iconv_open("UTF-8", "CP866");
   ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));

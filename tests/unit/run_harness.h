@@ -16,6 +16,7 @@ struct DoubleRun {
         terminal(true, columns, start_column),
         screen(terminal, flag),
         view(rows, columns),
+        start_column_(start_column),
         rows_(rows),
         columns_(columns) {
     files.add("log", "");
@@ -25,7 +26,7 @@ struct DoubleRun {
     RunSeams seams{files, clock, screen};
     const Stop stop = run_sequence(seams);
     screen.sync();
-    view.feed(std::string(static_cast<std::size_t>(terminal.start_column()), ' ') + terminal.sent);
+    view.feed(std::string(static_cast<std::size_t>(start_column_), ' ') + terminal.sent);
     return stop;
   }
 
@@ -41,6 +42,7 @@ struct DoubleRun {
   VtermScreen view;
 
  private:
+  int start_column_;
   int rows_;
   int columns_;
 };

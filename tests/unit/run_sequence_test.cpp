@@ -17,7 +17,13 @@ const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);
 TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
   DoubleRun run(MIDNIGHT);
   run.files.add("anech.txt", twenty_lines());
+  // The terminal's answer to where the cursor stands is awaited only once
+  // the log step is over, so that the two overlap.
+  std::vector<std::string> events_at_ask;
+  run.terminal.on_column_ask = [&] { events_at_ask = run.files.events(); };
   EXPECT_FALSE(run.run());
+  EXPECT_EQ(events_at_ask, (std::vector<std::string>{"open log", "close log"}));
+  EXPECT_EQ(run.terminal.column_asks, 1);
   EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log", "open anech.txt",
                                                           "close anech.txt"}));
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
