@@ -130,23 +130,10 @@ int parse_options(int argc, char** argv, Options& options) {
   return -1;
 }
 
-// Reads a whole input, with a progress line on a terminal for large ones.
-bool read_input(const std::string& name, std::string& text) {
-  const bool standard_input = name == "-";
-  const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    fail(name, errno);
-    return false;
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    fail(name, EISDIR);
-    ::close(fd);
-    return false;
-  }
-  const bool progress =
-      status.st_size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO) == 1;
-  const std::size_t start = text.size();
+// Appends everything fd holds to text, with a progress line on a terminal
+// for a large input of the given size.
+bool read_all(int fd, const std::string& name, off_t size, std::string& text) {
+  const bool progress = size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO) == 1;
   std::string chunk(CHUNK, '\0');
   for (;;) {
     const ssize_t got = ::read(fd, chunk.data(), CHUNK);
@@ -155,9 +142,6 @@ bool read_input(const std::string& name, std::string& text) {
     }
     if (got < 0) {
       fail(name, errno);
-      if (!standard_input) {
-        ::close(fd);
-      }
       return false;
     }
     if (got == 0) {
@@ -166,14 +150,35 @@ bool read_input(const std::string& name, std::string& text) {
     text.append(chunk.data(), static_cast<std::size_t>(got));
     if (progress) {
       std::fprintf(stderr, "\r%s: reading %s: %zu of %lld MiB", PROGRAM, name.c_str(),
-                   text.size() >> 20U, static_cast<long long>(status.st_size >> 20));
+                   text.size() >> 20U, static_cast<long long>(size >> 20));
     }
   }
   if (progress) {
     std::fputc('\n', stderr);
   }
+  return true;
+}
+
+// Reads a whole input, which must be text.
+bool read_input(const std::string& name, std::string& text) {
+  const bool standard_input = name == "-";
+  const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(name, errno);
+    return false;
+  }
+  struct stat status {};
+  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  if (folder) {
+    fail(name, EISDIR);
+  }
+  const std::size_t start = text.size();
+  const bool read = !folder && read_all(fd, name, status.st_size, text);
   if (!standard_input) {
     ::close(fd);
+  }
+  if (!read) {
+    return false;
   }
   if (text.find('\0', start) != std::string::npos) {
     std::fprintf(stderr, "%s: %s: not a text file (a fortune index, say)\n", PROGRAM, name.c_str());

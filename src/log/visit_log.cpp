@@ -1,5 +1,6 @@
 #include "log/visit_log.h"
 
+#include <cstring>
 #include <optional>
 
 #include "log/end_mark.h"
@@ -11,14 +12,14 @@ namespace {
 // record which cannot be written leaves the log exactly as it was.
 struct LogEnd {
   std::optional<std::uint64_t> record_start;
-  std::uint8_t removed[END_MARK_WINDOW];
-  std::size_t removed_size;
+  std::uint8_t removed[END_MARK_WINDOW] = {};
+  std::size_t removed_size = 0;
 };
 
 // Cuts a trailing Ctrl-Z end mark off the log. The search's own failures
 // leave the log as it is.
 LogEnd remove_end_mark(FileSystem& files, FileHandle log) {
-  LogEnd end{std::nullopt, {}, 0};
+  LogEnd end;
   std::uint64_t size = 0;
   if (files.size(log, size) != FAILURE_NONE) {
     return end;
@@ -35,9 +36,7 @@ LogEnd remove_end_mark(FileSystem& files, FileHandle log) {
   if (cut && files.cut(log, *cut) == FAILURE_NONE) {
     end.record_start = *cut;
     end.removed_size = static_cast<std::size_t>(size - *cut);
-    for (std::size_t i = 0; i < end.removed_size; ++i) {
-      end.removed[i] = tail[window - end.removed_size + i];
-    }
+    std::memcpy(end.removed, tail + window - end.removed_size, end.removed_size);
   }
   return end;
 }
@@ -74,7 +73,7 @@ FailureCode write_and_close(FileSystem& files, FileHandle log, const VisitRecord
 Stop log_visit(FileSystem& files, Clock& clock) {
   FileHandle log = -1;
   const FailureCode opened = files.open_existing(LOG_FILE_NAME, OpenMode::append, log);
-  LogEnd end{std::nullopt, {}, 0};
+  LogEnd end;
   if (opened == FAILURE_NONE) {
     // Runs started together take turns from here to the close. Without a lock
     // (a file system that has none) the run still logs.

@@ -150,6 +150,16 @@ void decode_status(int wait_status, RunResult& result) {
   }
 }
 
+// In the child: a session of its own with no terminal, standard input empty,
+// standard output to out (-1: discarded).
+[[noreturn]] void exec_without_terminal(const TempDir& dir, const RunOptions& options, int out) {
+  ::setsid();
+  const int null = ::open("/dev/null", O_RDWR);
+  ::dup2(null, STDIN_FILENO);
+  ::dup2(out < 0 ? null : out, STDOUT_FILENO);
+  exec_jokes(dir, options);
+}
+
 RunResult run_without_terminal(const TempDir& dir, const RunOptions& options) {
   int out[2];
   if (::pipe(out) != 0) {
@@ -157,13 +167,8 @@ RunResult run_without_terminal(const TempDir& dir, const RunOptions& options) {
   }
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setsid();
-    ::dup2(out[1], STDOUT_FILENO);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
     ::close(out[0]);
-    ::close(out[1]);
-    exec_jokes(dir, options);
+    exec_without_terminal(dir, options, out[1]);
   }
   ::close(out[1]);
   RunResult result;
@@ -189,11 +194,7 @@ RunResult run_without_terminal(const TempDir& dir, const RunOptions& options) {
 pid_t start_without_terminal(const TempDir& dir, const RunOptions& options) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setsid();
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    exec_jokes(dir, options);
+    exec_without_terminal(dir, options, -1);
   }
   return pid;
 }

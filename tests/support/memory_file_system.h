@@ -24,6 +24,15 @@ struct FileFaults {
   std::uint64_t read_fails_at = 0;
 };
 
+// Faults where one operation fails with code; reads only from position from on.
+inline FileFaults failing(FailureCode FileFaults::*operation, FailureCode code,
+                          std::uint64_t from = 0) {
+  FileFaults faults;
+  faults.*operation = code;
+  faults.read_fails_at = from;
+  return faults;
+}
+
 // Files as name -> bytes, with injectable faults and a record of every
 // open and close, so a test can say what the run touched and in which order.
 class MemoryFileSystem final : public FileSystem {

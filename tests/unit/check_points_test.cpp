@@ -35,13 +35,6 @@ struct Row {
   bool logged;
 };
 
-FileFaults with(FailureCode FileFaults::*operation, FailureCode code, std::uint64_t from = 0) {
-  FileFaults faults;
-  faults.*operation = code;
-  faults.read_fails_at = from;
-  return faults;
-}
-
 FileFaults full_disk() {
   FileFaults faults;
   faults.disk_limit = OLD_LOG.size();
@@ -55,44 +48,44 @@ std::vector<Row> rows() {
   return {
       {CheckLocation::log_open,
        {{"not found", FAILURE_FILE_NOT_FOUND, {}, {}, true},
-        {"access denied", FAILURE_ACCESS_DENIED, with(&FileFaults::open, 5)},
-        {"too many open files", FAILURE_TOO_MANY_OPEN_FILES, with(&FileFaults::open, 4)}},
+        {"access denied", FAILURE_ACCESS_DENIED, failing(&FileFaults::open, 5)},
+        {"too many open files", FAILURE_TOO_MANY_OPEN_FILES, failing(&FileFaults::open, 4)}},
        {},
        false,
        false},
       {CheckLocation::log_close,
        {{"disk full", FAILURE_DISK_WRITE, full_disk()},
-        {"I/O error writing", FAILURE_GENERAL, with(&FileFaults::write, 162)}},
+        {"I/O error writing", FAILURE_GENERAL, failing(&FileFaults::write, 162)}},
        LOGGED,
        false,
        false},
       {CheckLocation::joke_open,
        {{"not found", FAILURE_FILE_NOT_FOUND, {}, {}, false, true},
-        {"access denied", FAILURE_ACCESS_DENIED, {}, with(&FileFaults::open, 5)},
-        {"too many open files", FAILURE_TOO_MANY_OPEN_FILES, {}, with(&FileFaults::open, 4)}},
+        {"access denied", FAILURE_ACCESS_DENIED, {}, failing(&FileFaults::open, 5)},
+        {"too many open files", FAILURE_TOO_MANY_OPEN_FILES, {}, failing(&FileFaults::open, 4)}},
        LOGGED,
        true,
        true},
       {CheckLocation::joke_search_read,
        {{"short read", FAILURE_DISK_READ, {}, {}, false, false, "no number\r\n"},
-        {"I/O error", FAILURE_GENERAL, {}, with(&FileFaults::read, 162)}},
+        {"I/O error", FAILURE_GENERAL, {}, failing(&FileFaults::read, 162)}},
        JOKES_OPEN,
        true,
        true},
       {CheckLocation::joke_digit_read,
        {{"short read", FAILURE_DISK_READ, {}, {}, false, false, "x 12"},
-        {"I/O error", FAILURE_GENERAL, {}, with(&FileFaults::read, 162, 1)}},
+        {"I/O error", FAILURE_GENERAL, {}, failing(&FileFaults::read, 162, 1)}},
        JOKES_OPEN,
        true,
        true},
       {CheckLocation::joke_text_read,
        {{"short read", FAILURE_DISK_READ, {}, {}, false, false, "1. a\r\n"},
-        {"I/O error", FAILURE_GENERAL, {}, with(&FileFaults::read, 162, 3)}},
+        {"I/O error", FAILURE_GENERAL, {}, failing(&FileFaults::read, 162, 3)}},
        JOKES_OPEN,
        true,
        true},
       {CheckLocation::joke_close,
-       {{"I/O error", FAILURE_GENERAL, {}, with(&FileFaults::close, 162)}},
+       {{"I/O error", FAILURE_GENERAL, {}, failing(&FileFaults::close, 162)}},
        {"open log", "close log", "open anech.txt", "close anech.txt"},
        true,
        true},

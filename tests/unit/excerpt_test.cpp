@@ -124,20 +124,15 @@ TEST(ShowExcerpt, FileFailuresStopAtTheirCheck) {
     FailureCode code;
     CheckLocation location;
   };
-  FileFaults missing_rights;
-  missing_rights.open = FAILURE_ACCESS_DENIED;
-  FileFaults unseekable;
-  unseekable.read_at = 29;  // ESPIPE: a pipe cannot be read at an offset
-  FileFaults bad_sector;
-  bad_sector.read = FAILURE_GENERAL;
-  bad_sector.read_fails_at = 45;
-  FileFaults close_fails;
-  close_fails.close = FAILURE_GENERAL;
+  // 29 is ESPIPE: a pipe cannot be read at an offset.
   const Row rows[] = {
-      {"read-only", missing_rights, FAILURE_ACCESS_DENIED, CheckLocation::joke_open},
-      {"jump refused", unseekable, 29, CheckLocation::joke_search_read},
-      {"read fails mid-excerpt", bad_sector, FAILURE_GENERAL, CheckLocation::joke_text_read},
-      {"close fails", close_fails, FAILURE_GENERAL, CheckLocation::joke_close},
+      {"read-only", failing(&FileFaults::open, FAILURE_ACCESS_DENIED), FAILURE_ACCESS_DENIED,
+       CheckLocation::joke_open},
+      {"jump refused", failing(&FileFaults::read_at, 29), 29, CheckLocation::joke_search_read},
+      {"read fails mid-excerpt", failing(&FileFaults::read, FAILURE_GENERAL, 45), FAILURE_GENERAL,
+       CheckLocation::joke_text_read},
+      {"close fails", failing(&FileFaults::close, FAILURE_GENERAL), FAILURE_GENERAL,
+       CheckLocation::joke_close},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

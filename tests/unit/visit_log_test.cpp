@@ -86,18 +86,14 @@ TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
     FailureCode code;
     CheckLocation location;
   };
-  FileFaults read_only;
-  read_only.open = FAILURE_ACCESS_DENIED;
-  FileFaults no_handles;
-  no_handles.open = FAILURE_TOO_MANY_OPEN_FILES;
+  const FileFaults read_only = failing(&FileFaults::open, FAILURE_ACCESS_DENIED);
+  const FileFaults no_handles = failing(&FileFaults::open, FAILURE_TOO_MANY_OPEN_FILES);
   FileFaults full;
   full.disk_limit = 3;
   FileFaults nearly_full;
   nearly_full.disk_limit = 13;
-  FileFaults refused;
-  refused.write = FAILURE_GENERAL;
-  FileFaults close_fails;
-  close_fails.close = FAILURE_GENERAL;
+  const FileFaults refused = failing(&FileFaults::write, FAILURE_GENERAL);
+  const FileFaults close_fails = failing(&FileFaults::close, FAILURE_GENERAL);
   FileFaults both_fail = nearly_full;
   both_fail.close = FAILURE_WRITE_PROTECTED;
   const Row rows[] = {
