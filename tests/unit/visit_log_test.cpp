@@ -48,6 +48,8 @@ TEST(LogVisit, AppendsOneRecordAfterCuttingATrailingEndMark) {
       {"Ctrl-Z before the last 128 bytes stays", "\x1a" + older, "\x1a" + older + RECORD},
       {"Ctrl-Z exactly 128 bytes from the end is cut", older + "\x1a" + std::string(127, 'y'),
        older + RECORD},
+      {"Ctrl-Z 129 bytes from the end stays", older + "\x1a" + std::string(128, 'y'),
+       older + "\x1a" + std::string(128, 'y') + RECORD},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
