@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "collection/collection_builder.h"
-#include "platform/cp866_glyphs.h"
 
 #ifndef JOKES_SOURCE_DIR
 #error "JOKES_SOURCE_DIR must name the source tree"
@@ -21,15 +20,6 @@ std::string demo_collection(std::size_t size) {
   std::stringstream text;
   text << in.rdbuf();
   return build_collection(split_jokes(text.str()), Cp866Encoder{}, size).bytes;
-}
-
-std::string utf8_of_cp866(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const Glyph& glyph = CP866_GLYPHS[static_cast<unsigned char>(c)];
-    out.append(glyph.bytes, glyph.size);
-  }
-  return out;
 }
 
 std::string twenty_lines() {

@@ -13,6 +13,3 @@ std::string demo_collection(std::size_t size);
 
 // "1. first" and 19 more lines, CR LF each: exactly one excerpt's worth.
 std::string twenty_lines();
-
-// The UTF-8 rows a joke file's lines show as, for comparing with a screen.
-std::string utf8_of_cp866(const std::string& bytes);
