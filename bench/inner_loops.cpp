@@ -16,9 +16,9 @@ namespace {
 // A terminal that takes everything and keeps nothing.
 class NullTerminal final : public TerminalDevice {
  public:
-  bool is_screen() const override { return true; }
+  ConsoleKind kind() const override { return ConsoleKind::screen; }
   int width() const override { return 80; }
-  int start_column() override { return 0; }
+  const GlyphTable& glyphs() const override { return CP866_GLYPHS; }
   void send(const char* /*bytes*/, std::size_t length) override {
     benchmark::DoNotOptimize(length);
   }
@@ -68,11 +68,9 @@ void joke_number_search(benchmark::State& state) {
   }
   text = "x" + text + "12345. joke";
   BufferFileSystem files(text);
-  NullTerminal terminal;
   BreakFlag flag;
-  ConsoleWriter screen(terminal, flag);
   for (auto _ : state) {
-    JokeReader reader(files, 3, screen);
+    JokeReader reader(files, 3, flag);
     reader.seek(1);
     ByteString number;
     benchmark::DoNotOptimize(find_joke_start(reader, number));
@@ -95,6 +93,7 @@ void writer_translation(benchmark::State& state) {
   NullTerminal terminal;
   BreakFlag flag;
   ConsoleWriter screen(terminal, flag);
+  screen.draw('\r');
   for (auto _ : state) {
     for (const char byte : text) {
       screen.draw(static_cast<std::uint8_t>(byte));

@@ -25,4 +25,4 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config)
-TEST_PACKAGES=(libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev)
+TEST_PACKAGES=(libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales)

@@ -1,12 +1,6 @@
 #include "failure_report.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstring>
-
-#include "platform/process_exit.h"
-#include "platform/send_all.h"
 
 namespace {
 
@@ -14,8 +8,8 @@ constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 }  // namespace
 
-std::size_t format_failure_report(FailureCode code, CheckLocation location,
-                                  char (&report)[FAILURE_REPORT_SIZE]) {
+void format_failure_report(FailureCode code, CheckLocation location,
+                           char (&report)[FAILURE_REPORT_SIZE]) {
   constexpr char PATTERN[] = "Runtime error 000 at 0000:0000.\r\n";
   static_assert(sizeof PATTERN - 1 == FAILURE_REPORT_SIZE);
   std::memcpy(report, PATTERN, FAILURE_REPORT_SIZE);
@@ -26,15 +20,4 @@ std::size_t format_failure_report(FailureCode code, CheckLocation location,
   for (int digit = 0; digit < 4; ++digit) {
     report[26 + digit] = HEX_DIGITS[(value >> (12 - 4 * digit)) & 0xFU];
   }
-  return FAILURE_REPORT_SIZE;
-}
-
-void stop_with_failure(FailureCode code, CheckLocation location) {
-  char report[FAILURE_REPORT_SIZE];
-  const std::size_t length = format_failure_report(code, location, report);
-  // A closed pipe must not turn the code into a death by signal.
-  ::signal(SIGPIPE, SIG_IGN);
-  // If it cannot be written, the exit status still says it.
-  send_all(STDOUT_FILENO, report, length);
-  end_process(code);
 }

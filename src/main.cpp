@@ -1,5 +1,5 @@
-#include "platform/break_signal.h"
 #include "platform/console_writer.h"
+#include "platform/posix/process_lifetime.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_terminal.h"
@@ -7,12 +7,13 @@
 
 // The command line is ignored: a run always does the same thing.
 int main() {
+  guard_standard_descriptors();
   install_signal_handlers();
   PosixTerminal terminal;
   terminal.take_over();
   ConsoleWriter screen(terminal, break_key());
   PosixFileSystem files;
   PosixClock clock;
-  RunSeams seams{files, clock, screen};
-  finish_run(screen, run_sequence(seams));
+  const Stop end = finish_run(screen, run_sequence(files, clock, screen, break_key()));
+  end_run(end.code, end.location);
 }

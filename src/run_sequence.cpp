@@ -1,28 +1,27 @@
 #include "run_sequence.h"
 
 #include "excerpt/excerpt.h"
-#include "failure_report.h"
 #include "log/visit_log.h"
-#include "platform/process_exit.h"
 #include "title.h"
 
-Stop run_sequence(RunSeams& seams) {
-  if (Stop stop = log_visit(seams.files, seams.clock)) {
+Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+                  const BreakFlag& break_key) {
+  if (Stop stop = log_visit(files, clock)) {
     return stop;
   }
-  if (Stop stop = show_title(seams.screen)) {
+  screen.begin();
+  if (Stop stop = show_title(screen)) {
     return stop;
   }
-  return show_excerpt(seams);
+  return show_excerpt(files, clock, screen, break_key);
 }
 
-void finish_run(ConsoleWriter& screen, const Stop& stop) {
+Stop finish_run(ConsoleWriter& screen, const Stop& stop) {
   screen.sync();
-  if (stop.interrupted || screen.end_statement()) {
-    end_process(FAILURE_INTERRUPTED);
+  // A break seen in a file operation ends the run as it stands; one pressed
+  // since the last statement is taken now, "^C" and all.
+  if (stop.code == FAILURE_INTERRUPTED || screen.end_statement()) {
+    return Stop{FAILURE_INTERRUPTED};
   }
-  if (stop.code != FAILURE_NONE) {
-    stop_with_failure(stop.code, stop.location);
-  }
-  end_process(0);
+  return stop;
 }

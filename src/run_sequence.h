@@ -1,12 +1,16 @@
 #pragma once
 
-#include "run_seams.h"
+#include "platform/break_flag.h"
+#include "platform/clock.h"
+#include "platform/console_writer.h"
+#include "platform/file_system.h"
 #include "stop.h"
 
 // One run: log the visit, show the title, show the excerpt. Returns at the
 // first stop, or an empty Stop after the last step.
-Stop run_sequence(RunSeams& seams);
+Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+                  const BreakFlag& break_key);
 
-// The end of every run: the last flush (where a pending break still wins),
-// then the failure report or the plain exit.
-[[noreturn]] void finish_run(ConsoleWriter& screen, const Stop& stop);
+// The end of every run: the last flush, where a pending break still wins.
+// Returns what the run ends with.
+Stop finish_run(ConsoleWriter& screen, const Stop& stop);

@@ -5,22 +5,22 @@
 #include "platform/failure_code.h"
 
 // Why the run is to end early, carried back from the step that saw it to the
-// program's entry, which ends the process. An empty Stop means "go on".
+// program's entry, which ends the process. An empty Stop means "go on";
+// FAILURE_INTERRUPTED means the break key: status 255 and no failure report.
 struct Stop {
   FailureCode code = FAILURE_NONE;
   CheckLocation location = CheckLocation::none;
-  bool interrupted = false;  // the break key: status 255, no failure report
 
-  constexpr explicit operator bool() const { return code != FAILURE_NONE || interrupted; }
+  constexpr explicit operator bool() const { return code != FAILURE_NONE; }
 };
 
 // The check after a file operation: a pending error becomes the run's stop.
 constexpr Stop check_io(FailureCode pending, CheckLocation location) {
-  return pending == FAILURE_NONE ? Stop{} : Stop{pending, location, false};
+  return pending == FAILURE_NONE ? Stop{} : Stop{pending, location};
 }
 
 // The end of a screen statement: the writer reports no errors, so the only way
 // a screen statement stops the run is the break key.
 inline Stop end_screen_statement(ConsoleWriter& screen) {
-  return screen.end_statement() ? Stop{FAILURE_INTERRUPTED, CheckLocation::none, true} : Stop{};
+  return screen.end_statement() ? Stop{FAILURE_INTERRUPTED} : Stop{};
 }

@@ -11,12 +11,24 @@ constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
+// A file operation's check: its failure, or the break key pressed while it
+// ran.
+Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& break_key) {
+  if (failure == FAILURE_NONE && break_key.raised != 0) {
+    return Stop{FAILURE_INTERRUPTED};
+  }
+  return check_io(failure, location);
+}
+
 // Every byte read is drawn, the CR that ends the excerpt included; the LF
 // after that CR is never read.
 Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
   std::int16_t lines = 0;
   while (lines < EXCERPT_CR_LIMIT) {
     std::uint8_t byte = 0;
+    if (reader.must_read()) {
+      screen.sync();
+    }
     if (Stop stop = check_io(reader.next(byte), CheckLocation::joke_text_read)) {
       return stop;
     }
@@ -55,18 +67,21 @@ Stop draw_excerpt(JokeReader& reader, ConsoleWriter& screen) {
 
 }  // namespace
 
-Stop show_excerpt(RunSeams& seams) {
-  std::uint32_t seed = seed_from_clock(seams.clock.now());
+Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+                  const BreakFlag& break_key) {
+  std::uint32_t seed = seed_from_clock(clock.now());
+  // What is drawn shows before the file may make the run wait.
+  screen.sync();
   FileHandle file = -1;
-  if (Stop stop = check_io(seams.files.open_existing(JOKE_FILE_NAME, OpenMode::read_write, file),
-                           CheckLocation::joke_open)) {
+  if (Stop stop = check_file(files.open_existing(JOKE_FILE_NAME, OpenMode::read_write, file),
+                             CheckLocation::joke_open, break_key)) {
     return stop;
   }
   const std::uint32_t offset = pick_offset(seed);
-  JokeReader reader(seams.files, file, seams.screen);
+  JokeReader reader(files, file, break_key);
   reader.seek(offset);
-  if (Stop stop = draw_excerpt(reader, seams.screen)) {
+  if (Stop stop = draw_excerpt(reader, screen)) {
     return stop;
   }
-  return check_io(seams.files.close(file), CheckLocation::joke_close);
+  return check_file(files.close(file), CheckLocation::joke_close, break_key);
 }

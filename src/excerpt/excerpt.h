@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-#include "run_seams.h"
+#include "platform/break_flag.h"
+#include "platform/clock.h"
+#include "platform/console_writer.h"
+#include "platform/file_system.h"
 #include "stop.h"
 
 inline constexpr char JOKE_FILE_NAME[] = "anech.txt";
@@ -11,5 +14,7 @@ inline constexpr std::int16_t EXCERPT_CR_LIMIT = 20;
 
 // Jumps to a random place in "anech.txt", finds the next joke number and
 // draws it and what follows, EXCERPT_CR_LIMIT lines, then a line end and
-// "...".
-Stop show_excerpt(RunSeams& seams);
+// "...". The break key pressed during one of its file operations ends the
+// run at once.
+Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+                  const BreakFlag& break_key);

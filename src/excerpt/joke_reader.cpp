@@ -1,7 +1,7 @@
 #include "excerpt/joke_reader.h"
 
-JokeReader::JokeReader(FileSystem& files, FileHandle file, ConsoleWriter& screen)
-    : files_(files), file_(file), screen_(screen) {}
+JokeReader::JokeReader(FileSystem& files, FileHandle file, const BreakFlag& break_key)
+    : files_(files), file_(file), break_key_(break_key) {}
 
 void JokeReader::seek(std::uint64_t offset) {
   next_ = end_ = 0;
@@ -9,7 +9,6 @@ void JokeReader::seek(std::uint64_t offset) {
 }
 
 FailureCode JokeReader::refill() {
-  screen_.sync();
   std::size_t got = 0;
   // Where the file already stands (at its start, or after the last block) a
   // plain read does, so a file that cannot seek can still be read from its
@@ -17,6 +16,9 @@ FailureCode JokeReader::refill() {
   const bool in_place = position_ == file_position_;
   const FailureCode failure = in_place ? files_.read(file_, block_, BLOCK_SIZE, got)
                                        : files_.read_at(file_, position_, block_, BLOCK_SIZE, got);
+  if (break_key_.raised != 0) {
+    return FAILURE_INTERRUPTED;
+  }
   if (failure != FAILURE_NONE) {
     return failure;
   }

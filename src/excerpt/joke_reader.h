@@ -3,25 +3,33 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/console_writer.h"
+#include "platform/break_flag.h"
 #include "platform/file_system.h"
 
 // The joke file, read forward one byte at a time out of a block buffer, so a
-// run costs a read or two whatever the collection's size. Before each block
-// is fetched the screen is brought up to date, so what is drawn shows even if
-// the file makes the run wait.
+// run costs a read or two whatever the collection's size.
+//
+// A read of a regular file is never interrupted by a signal, so the break
+// key is tested after each one: a collection that never ends (a device, a
+// huge file without a number) can still be left with Ctrl-C.
 class JokeReader {
  public:
-  JokeReader(FileSystem& files, FileHandle file, ConsoleWriter& screen);
+  JokeReader(FileSystem& files, FileHandle file, const BreakFlag& break_key);
 
   // Sets the read position; a position past the end only fails the next
   // read. The jump costs no system call of its own: the first block is read
   // at the offset directly.
   void seek(std::uint64_t offset);
 
-  // The next byte; FAILURE_DISK_READ when the file has no more.
+  // Whether the next byte has to come from the file rather than the buffer:
+  // the caller brings the screen up to date first, so that what is drawn
+  // shows even if the file makes the run wait.
+  bool must_read() const { return next_ == end_; }
+
+  // The next byte; FAILURE_DISK_READ when the file has no more,
+  // FAILURE_INTERRUPTED when the break key was pressed during the read.
   FailureCode next(std::uint8_t& byte) {
-    if (next_ == end_) {
+    if (must_read()) {
       if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
         return failure;
       }
@@ -37,7 +45,7 @@ class JokeReader {
 
   FileSystem& files_;
   FileHandle file_;
-  ConsoleWriter& screen_;
+  const BreakFlag& break_key_;
   std::uint64_t position_ = 0;       // where the next block starts
   std::uint64_t file_position_ = 0;  // where the file's own position stands
   std::size_t next_ = 0;

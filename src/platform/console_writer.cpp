@@ -1,22 +1,32 @@
 #include "platform/console_writer.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::uint8_t BEL = 7;
 constexpr std::uint8_t BS = 8;
 constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t CR = 13;
+constexpr int DEFAULT_WIDTH = 80;
 
+// Select graphic rendition 25: not blinking. Nothing else is changed, so the
+// colours in effect stay.
+constexpr char BLINK_OFF[] = "\x1b[25m";
 // Index: moves down one row in the same column and scrolls at the bottom,
 // where a plain LF would also return to the first column under the
 // terminal's output processing.
-constexpr char SCREEN_LINE_DOWN[] =
+constexpr char LINE_DOWN[] =
     "\x1b"
     "D";
-constexpr char SCREEN_NEXT_ROW[] =
+constexpr char NEXT_ROW[] =
     "\r\x1b"
     "D";
 constexpr char STREAM_NEXT_ROW[] = "\r\n";
+// A terminal that holds a wrap after a glyph in its last column takes it on
+// the space; otherwise the space falls in the empty cell after the glyph and
+// the backspace undoes the move.
+constexpr char SETTLE_WRAP[] = " \b";
 constexpr std::uint8_t BREAK_TEXT[] = {'^', 'C'};
 
 }  // namespace
@@ -24,53 +34,94 @@ constexpr std::uint8_t BREAK_TEXT[] = {'^', 'C'};
 ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
     : device_(device),
       break_flag_(break_flag),
-      screen_(device.is_screen()),
-      width_(device.width() > 0 ? device.width() : 80) {}
+      glyphs_(device.glyphs()),
+      kind_(device.kind()),
+      width_(device.width() > 0 ? device.width() : DEFAULT_WIDTH),
+      // A stream starts where nothing stands before it; a terminal's cursor
+      // may stand anywhere.
+      column_known_(kind_ == ConsoleKind::stream) {}
+
+void ConsoleWriter::begin() {
+  if (kind_ == ConsoleKind::screen) {
+    append(BLINK_OFF, sizeof BLINK_OFF - 1);
+  }
+}
 
 void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
-    draw_byte(bytes[i]);
+    draw(bytes[i]);
   }
 }
 
 void ConsoleWriter::draw_line_end() {
-  draw_byte(CR);
-  draw_byte(LF);
+  draw(CR);
+  draw(LF);
 }
 
-// The writer learns where the cursor stands only when it first needs to, so
-// that a terminal's answer to the cursor query has the most time to arrive.
-void ConsoleWriter::make_room() {
-  if (room_ == 0) {
-    column_ = device_.start_column();
-    room_ = BUFFER_SIZE;
-    return;
+void ConsoleWriter::draw(std::uint8_t byte) {
+  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
+    sync();
   }
-  sync();
-}
-
-void ConsoleWriter::draw_acting_byte(std::uint8_t byte) {
   switch (byte) {
     case CR:
-      buffer_[used_++] = '\r';
+      settle_late_wrap();
+      append('\r');
       column_ = 0;
+      column_known_ = true;
       break;
     case LF:
-      if (screen_) {
-        emit(SCREEN_LINE_DOWN, sizeof SCREEN_LINE_DOWN - 1);
-      } else {
-        buffer_[used_++] = '\n';
-      }
+      settle_late_wrap();
+      move_down();
       break;
     case BS:
-      if (column_ > 0) {
-        buffer_[used_++] = '\b';
-        --column_;
-      }
+      settle_late_wrap();
+      move_back();
       break;
-    default:  // BEL, the only one left
-      buffer_[used_++] = static_cast<char>(BEL);
+    case BEL:
+      settle_late_wrap();
+      append('\a');
       break;
+    default:
+      draw_glyph(byte);
+      break;
+  }
+}
+
+void ConsoleWriter::draw_glyph(std::uint8_t byte) {
+  const Glyph& glyph = glyphs_[byte];
+  append(glyph.bytes, glyph.size);
+  if (!column_known_) {
+    late_wrap_possible_ = kind_ == ConsoleKind::screen;
+    return;
+  }
+  if (++column_ == width_) {
+    wrap();
+  }
+}
+
+void ConsoleWriter::settle_late_wrap() {
+  if (late_wrap_possible_) {
+    append(SETTLE_WRAP, sizeof SETTLE_WRAP - 1);
+    late_wrap_possible_ = false;
+  }
+}
+
+void ConsoleWriter::move_down() {
+  if (kind_ == ConsoleKind::screen) {
+    append(LINE_DOWN, sizeof LINE_DOWN - 1);
+  } else {
+    append('\n');
+  }
+}
+
+void ConsoleWriter::move_back() {
+  // In the first column a backspace does nothing, on the text screen and on
+  // a terminal alike; so it can be sent even where the column is unknown.
+  if (!column_known_) {
+    append('\b');
+  } else if (column_ > 0) {
+    append('\b');
+    --column_;
   }
 }
 
@@ -78,17 +129,14 @@ void ConsoleWriter::draw_acting_byte(std::uint8_t byte) {
 // play, because the cursor never rests in the last column.
 void ConsoleWriter::wrap() {
   column_ = 0;
-  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
-    sync();
-  }
-  if (screen_) {
-    emit(SCREEN_NEXT_ROW, sizeof SCREEN_NEXT_ROW - 1);
+  if (kind_ == ConsoleKind::screen) {
+    append(NEXT_ROW, sizeof NEXT_ROW - 1);
   } else {
-    emit(STREAM_NEXT_ROW, sizeof STREAM_NEXT_ROW - 1);
+    append(STREAM_NEXT_ROW, sizeof STREAM_NEXT_ROW - 1);
   }
 }
 
-void ConsoleWriter::emit(const char* bytes, std::size_t length) {
+void ConsoleWriter::append(const char* bytes, std::size_t length) {
   std::memcpy(buffer_ + used_, bytes, length);
   used_ += length;
 }

@@ -2,10 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "platform/break_signal.h"
-#include "platform/cp866_glyphs.h"
+#include "platform/break_flag.h"
 #include "platform/terminal_device.h"
 
 // All regular screen output. It keeps its own cursor column, so that it can
@@ -14,6 +12,13 @@
 // is drawn as its code page 866 glyph, so no byte can reach the terminal as a
 // control sequence.
 //
+// The writer never asks a terminal where its cursor stands: an answer would
+// have to be read from the keyboard's queue, where the user's typed keys
+// wait. Until its first CR it does not know its column, so on that first row
+// the terminal wraps by itself, and the one place where that differs from an
+// immediate wrap (a glyph in the last column followed by an acting byte) is
+// settled by a space and a backspace.
+//
 // Bytes are held in a buffer and sent in few writes: when it fills, when
 // sync() is called (before the run waits on a file) and on a break. The
 // order of what shows is the order of the drawing all the same.
@@ -21,8 +26,12 @@ class ConsoleWriter {
  public:
   ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag);
 
+  // Takes over the screen: text is drawn without blinking, in the colours in
+  // effect at the cursor.
+  void begin();
+
   void draw(const std::uint8_t* bytes, std::size_t length);
-  void draw(std::uint8_t byte) { draw_byte(byte); }
+  void draw(std::uint8_t byte);
   void draw_line_end();
 
   // Ends a write statement with the break check. When the break key was
@@ -33,51 +42,34 @@ class ConsoleWriter {
   // Sends what is held to the device.
   void sync();
 
-  int column() const { return column_; }
+  // The cursor's column, or -1 while the writer does not know it.
+  int column() const { return column_known_ ? column_ : -1; }
 
  private:
   static constexpr std::size_t BUFFER_SIZE = 8192;
-  // The most one drawn byte adds: a glyph is copied as its whole 4-byte
-  // table entry, of which only the glyph's own bytes count.
-  static constexpr std::size_t MAX_BYTE_OUTPUT = 4;
+  // The most one drawn byte adds: a settling space and backspace, then a
+  // three-byte glyph and the three bytes of a wrap.
+  static constexpr std::size_t MAX_BYTE_OUTPUT = 8;
 
-  // Every byte is drawn through here, so it stays in line: a table look-up
-  // and one 4-byte copy for a glyph.
-  void draw_byte(std::uint8_t byte) {
-    if (used_ + MAX_BYTE_OUTPUT > room_) {
-      make_room();
-    }
-    if (is_acting(byte)) {
-      draw_acting_byte(byte);
-      return;
-    }
-    const Glyph& glyph = CP866_GLYPHS[byte];
-    std::memcpy(buffer_ + used_, &glyph, sizeof glyph);
-    used_ += glyph.size;
-    if (++column_ == width_) {
-      wrap();
-    }
-  }
-  void make_room();
-  void draw_acting_byte(std::uint8_t byte);
+  void draw_glyph(std::uint8_t byte);
+  void settle_late_wrap();
+  void move_down();
+  void move_back();
   void wrap();
   bool take_break();
-  void emit(const char* bytes, std::size_t length);
-
-  // CR, LF, BS and BEL: the bytes that act instead of showing.
-  static constexpr bool is_acting(std::uint8_t byte) {
-    constexpr std::uint32_t ACTING = (1U << 7U) | (1U << 8U) | (1U << 10U) | (1U << 13U);
-    return byte < 14 && ((ACTING >> byte) & 1U) != 0;
-  }
+  void append(const char* bytes, std::size_t length);
+  void append(char byte) { buffer_[used_++] = byte; }
 
   TerminalDevice& device_;
   BreakFlag& break_flag_;
-  const bool screen_;
+  const GlyphTable& glyphs_;
+  const ConsoleKind kind_;
   const int width_;
   int column_ = 0;
+  bool column_known_;
+  // A glyph was the last thing drawn while the column is unknown: the
+  // terminal may be holding a wrap after it.
+  bool late_wrap_possible_ = false;
   std::size_t used_ = 0;
-  // 0 until the first byte is drawn, so that byte takes the path that learns
-  // the start column; then the whole buffer.
-  std::size_t room_ = 0;
   char buffer_[BUFFER_SIZE];
 };

@@ -16,7 +16,7 @@ constexpr Glyph glyph(const char (&utf8)[N]) {
 
 // Eight bytes a row, from byte 0 up.
 // clang-format off
-const Glyph CP866_GLYPHS[256] = {
+const GlyphTable CP866_GLYPHS = {
     glyph("\x20"), glyph("\xE2\x98\xBA"), glyph("\xE2\x98\xBB"), glyph("\xE2\x99\xA5"), glyph("\xE2\x99\xA6"), glyph("\xE2\x99\xA3"), glyph("\xE2\x99\xA0"), glyph("\xE2\x80\xA2"),
     glyph("\xE2\x97\x98"), glyph("\xE2\x97\x8B"), glyph("\xE2\x97\x99"), glyph("\xE2\x99\x82"), glyph("\xE2\x99\x80"), glyph("\xE2\x99\xAA"), glyph("\xE2\x99\xAB"), glyph("\xE2\x98\xBC"),
     glyph("\xE2\x96\xBA"), glyph("\xE2\x97\x84"), glyph("\xE2\x86\x95"), glyph("\xE2\x80\xBC"), glyph("\xC2\xB6"), glyph("\xC2\xA7"), glyph("\xE2\x96\xAC"), glyph("\xE2\x86\xA8"),

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/errno_codes.h"
-#include "platform/interrupted_call.h"
+#include "platform/posix/process_lifetime.h"
 
 namespace {
 

@@ -2,35 +2,25 @@
 
 #include "platform/terminal_device.h"
 
-#include <ctime>
-
-struct termios;
-
 // The controlling terminal (/dev/tty), whatever standard output is redirected
-// to; without one, standard output as an 80-column stream.
+// to; without one, standard output as an 80-column stream. It is only ever
+// written to: nothing is read from it, so every key the user types stays
+// queued for the shell.
 class PosixTerminal final : public TerminalDevice {
  public:
-  // Opens the terminal, learns its width and asks where the cursor stands;
-  // start_column() takes the answer. Echo stays off for the run, so that
-  // typed keys (the break key's own "^C" above all) do not draw on the
-  // screen; end_process() puts it back.
+  // Opens the terminal, learns its width, its kind from TERM and its
+  // character set from the locale, and turns echo off for the run.
   void take_over();
 
-  bool is_screen() const override { return screen_; }
+  ConsoleKind kind() const override { return kind_; }
   int width() const override { return width_; }
-  // Waits, on its first call, for the terminal's answer to the cursor query
-  // (80 ms from the query at most).
-  int start_column() override;
+  const GlyphTable& glyphs() const override { return *glyphs_; }
   void send(const char* bytes, std::size_t length) override;
   void discard_input() override;
 
  private:
-  void ask_cursor_column(const termios& settings);
-
   int fd_ = 1;
-  bool screen_ = false;
-  int width_ = 80;
-  int start_column_ = 0;
-  timespec query_sent_{};
-  bool awaiting_answer_ = false;
+  ConsoleKind kind_ = ConsoleKind::stream;
+  int width_ = 0;
+  const GlyphTable* glyphs_ = &CP866_GLYPHS;
 };

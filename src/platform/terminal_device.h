@@ -1,6 +1,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "platform/cp866_glyphs.h"
+
+// What the console writer draws on.
+enum class ConsoleKind : std::uint8_t {
+  // A terminal that takes control sequences: the writer moves the cursor
+  // itself.
+  screen,
+  // A terminal that takes none (an editor's shell buffer, say): only its own
+  // line end moves the cursor down.
+  plain_terminal,
+  // Not a terminal (a pipe or a file): an 80-column stream from its first
+  // column.
+  stream,
+};
 
 // Where the console writer's bytes go: the user's terminal, or, for a run
 // without one, the standard output stream.
@@ -8,13 +24,11 @@ class TerminalDevice {
  public:
   virtual ~TerminalDevice() = default;
 
-  // True for a terminal that takes cursor moves; false for a plain stream.
-  virtual bool is_screen() const = 0;
+  virtual ConsoleKind kind() const = 0;
+  // Columns of the screen; 0 when it is not known.
   virtual int width() const = 0;
-  // The cursor's column (0-based) when the run started. A terminal may have
-  // to wait for its answer to where the cursor stands, so the writer asks
-  // only when it draws its first byte.
-  virtual int start_column() = 0;
+  // How each code page 866 byte is drawn in the host's character set.
+  virtual const GlyphTable& glyphs() const = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.
   virtual void send(const char* bytes, std::size_t length) = 0;
   // Drops keys typed but not yet read.

@@ -15,6 +15,7 @@ TEST(Fault, OddFilesStopWithTheSystemsReason) {
   REQUIRE_FAKETIME();
   struct Row {
     const char* name;
+    const char* file;
     std::function<void(const TempDir&)> make;
     const char* fake_time;
     int status;
@@ -35,25 +36,34 @@ TEST(Fault, OddFilesStopWithTheSystemsReason) {
   const char* midnight = "2026-12-18 00:00:00.00";
   const char* afternoon = "2026-12-18 12:34:56.78";  // jumps to 1,988,805
   const Row rows[] = {
-      {"log is a folder", folder("log"), midnight, 21, {"Runtime error 021 at 0000:0047."}},
-      {"log is a dangling link", dangling("log"), midnight, 2, {"Runtime error 002 at 0000:0047."}},
+      {"log is a folder", "log", folder("log"), midnight, 21, {"Runtime error 021 at 0000:0047."}},
+      {"log is a dangling link",
+       "log",
+       dangling("log"),
+       midnight,
+       2,
+       {"Runtime error 002 at 0000:0047."}},
       {"collection is a folder",
+       "anech.txt",
        folder("anech.txt"),
        midnight,
        21,
        {TITLE_ROW, "", "Runtime error 021 at 0000:0131."}},
       {"collection is a dangling link",
+       "anech.txt",
        dangling("anech.txt"),
        midnight,
        2,
        {TITLE_ROW, "", "Runtime error 002 at 0000:0131."}},
       {"collection is empty",
+       "anech.txt",
        empty("anech.txt"),
        midnight,
        100,
        {TITLE_ROW, "", "Runtime error 100 at 0000:0176."}},
       // A pipe is read from its start, but cannot be jumped into.
       {"collection is a pipe, jumped into",
+       "anech.txt",
        fifo("anech.txt"),
        afternoon,
        29,
@@ -63,7 +73,7 @@ TEST(Fault, OddFilesStopWithTheSystemsReason) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     prepare(dir, twenty_lines());
-    ::unlink(dir.file(row.name[0] == 'l' ? "log" : "anech.txt").c_str());
+    ::unlink(dir.file(row.file).c_str());
     row.make(dir);
     RunOptions options;
     options.fake_time = row.fake_time;
@@ -165,3 +175,61 @@ TEST(Fault, AWholeRunHasNoMemoryErrors) {
   EXPECT_EQ(result.rows[0], rows_of({TITLE_ROW})[0]);
 }
 #endif
+
+// Started with standard descriptors closed (a cron job, a service, `>&-`):
+// no file the run opens takes their place, so the collection is never
+// written to, with a terminal or without, whether the run succeeds or fails.
+// The real clock: a preloaded clock library would itself fill the gap.
+TEST(Fault, ClosedStandardDescriptorsNeverReachAFile) {
+  struct Row {
+    const char* name;
+    bool terminal;
+    std::vector<int> closed;
+    bool too_short;
+    int status;
+  };
+  const Row rows[] = {
+      {"terminal, 1 closed, a joke", true, {1}, false, 0},
+      {"terminal, 0 to 2 closed, a joke", true, {0, 1, 2}, false, 0},
+      {"terminal, 1 closed, too short", true, {1}, true, 100},
+      {"terminal, 0 to 2 closed, too short", true, {0, 1, 2}, true, 100},
+      {"no terminal, 1 closed, a joke", false, {1}, false, 0},
+      {"no terminal, 0 to 2 closed, a joke", false, {0, 1, 2}, false, 0},
+      {"no terminal, 1 closed, too short", false, {1}, true, 100},
+      {"no terminal, 0 to 2 closed, too short", false, {0, 1, 2}, true, 100},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const std::string& collection = row.too_short ? std::string("1. a\r\nb") : demo();
+    prepare(dir, collection);
+    dir.write("log", "old\r\n");
+    RunOptions options;
+    options.controlling_terminal = row.terminal;
+    options.closed_descriptors = row.closed;
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_TRUE(dir.read("anech.txt") == collection) << "the collection was written to";
+    // One record more, and nothing else.
+    const std::string log = dir.read("log");
+    EXPECT_EQ(log.substr(0, 5), "old\r\n");
+    EXPECT_EQ(log.find("\r\n", 5), log.size() - 2) << log;
+  }
+}
+
+// A file-size limit (ulimit -f) that the record would pass: the write fails
+// instead of the process being killed, and the log keeps its old bytes, its
+// end mark too.
+TEST(Fault, AFileSizeLimitLeavesTheLogAsItWas) {
+  TempDir dir;
+  prepare(dir, twenty_lines());
+  const std::string old_log = "old\r\n\x1a";
+  dir.write("log", old_log);
+  RunOptions options;
+  options.file_size_limit = static_cast<long>(old_log.size());
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
+  EXPECT_EQ(dir.read("log"), old_log);
+  EXPECT_TRUE(result.settings_restored);
+}

@@ -3,27 +3,53 @@
 
 #include "e2e_support.h"
 
-// Runs started together (a login opening many terminals at once) take turns
-// with the log: every record is there, whole, and nothing else changed.
-TEST(Load, TwoHundredRunsAtOnceAllKeepTheirRecords) {
-  REQUIRE_FAKETIME();
-  constexpr int RUNS = 200;
-  TempDir dir;
-  prepare(dir, demo());
-  RunOptions options;
-  options.fake_time = "2026-12-18 12:34:56.78";
-  std::vector<pid_t> runs;
-  for (int i = 0; i < RUNS; ++i) {
-    runs.push_back(start_without_terminal(dir, options));
+namespace {
+
+// Starts the runs all at once, then waits for every one: each must succeed.
+void run_together(const TempDir& dir, const RunOptions& options, int runs) {
+  std::vector<pid_t> started;
+  for (int i = 0; i < runs; ++i) {
+    started.push_back(start_without_terminal(dir, options));
   }
-  for (const pid_t pid : runs) {
+  for (const pid_t pid : started) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  std::string expected;
-  for (int i = 0; i < RUNS; ++i) {
-    expected += "Friday, 18.12.2026 - 12:34:56.78\r\n";
+}
+
+std::string records(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "Friday, 18.12.2026 - 12:34:56.78\r\n";
   }
-  EXPECT_EQ(dir.read("log"), expected);
+  return text;
+}
+
+}  // namespace
+
+// Runs started together (a login opening many terminals at once) take turns
+// with the log: every record is there, whole, and nothing else changed.
+TEST(Load, TwoHundredRunsAtOnceAllKeepTheirRecords) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, demo());
+  RunOptions options;
+  options.fake_time = "2026-12-18 12:34:56.78";
+  run_together(dir, options, 200);
+  EXPECT_EQ(dir.read("log"), records(200));
+}
+
+// The same with an end mark to cut, each cut slowed down: runs that did not
+// take turns would cut the same mark and lose each other's records.
+TEST(Load, RunsAtOnceCutTheEndMarkOnce) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, demo());
+  dir.write("log", "Thursday, 17.12.2026 - 23:10:00.00\r\n\x1a");
+  RunOptions options;
+  options.fake_time = "2026-12-18 12:34:56.78";
+  options.preload = SLOW_CUT_SHIM;
+  run_together(dir, options, 50);
+  EXPECT_EQ(dir.read("log"), "Thursday, 17.12.2026 - 23:10:00.00\r\n" + records(50));
 }

@@ -8,6 +8,8 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,6 +38,13 @@ constexpr auto RUN_LIMIT = std::chrono::seconds(20);
   const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
   ::write(STDERR_FILENO, text.data(), text.size());
   ::_exit(127);
+}
+
+void set_limit(int resource, long value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (::setrlimit(resource, &limit) != 0) {
+    child_fails("setrlimit");
+  }
 }
 
 // Binds the folder read-only where only this process sees it.
@@ -69,20 +78,29 @@ void make_read_only(const std::string& folder) {
   // Only the standard streams go to the program: descriptors the test runner
   // left open would take the places a descriptor limit counts.
   ::close_range(3, ~0U, 0);
+  // No core files in the test's folder from the signals that dump one.
+  set_limit(RLIMIT_CORE, 0);
   if (options.open_file_limit) {
-    const rlimit limit{static_cast<rlim_t>(*options.open_file_limit),
-                       static_cast<rlim_t>(*options.open_file_limit)};
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-      child_fails("setrlimit");
-    }
+    set_limit(RLIMIT_NOFILE, *options.open_file_limit);
+  }
+  if (options.file_size_limit) {
+    set_limit(RLIMIT_FSIZE, *options.file_size_limit);
   }
   if (options.unprivileged && ::geteuid() == 0 &&
       (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
        ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
     child_fails("drop privileges");
   }
-  std::vector<std::string> environment = {"TZ=" + options.time_zone, "PATH=/usr/bin:/bin",
-                                          "TERM=xterm"};
+  std::vector<std::string> environment = {"TZ=" + options.time_zone, "PATH=/usr/bin:/bin"};
+  if (!options.term.empty()) {
+    environment.push_back("TERM=" + options.term);
+  }
+  if (!options.locale.empty()) {
+    environment.push_back("LC_ALL=" + options.locale);
+  }
+  if (!options.locale_path.empty()) {
+    environment.push_back("LOCPATH=" + options.locale_path);
+  }
   std::string preload = options.preload;
   if (!options.fake_time.empty()) {
     preload += (preload.empty() ? "" : ":") + faketime_library();
@@ -107,6 +125,9 @@ void make_read_only(const std::string& folder) {
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
+  for (const int descriptor : options.closed_descriptors) {
+    ::close(descriptor);
+  }
   ::execve(argv[0], argv.data(), envp.data());
   child_fails("execve");
 }
@@ -126,20 +147,48 @@ bool blocked_in(pid_t pid, long syscall_number) {
   return first == std::to_string(syscall_number);
 }
 
-void act(pid_t pid, int master, Action action) {
-  switch (action) {
-    case Action::type_ctrl_c:
-      ::write(master, "\x03", 1);
-      break;
-    case Action::send_sigterm:
-      ::kill(pid, SIGTERM);
-      break;
-    case Action::send_sighup:
-      ::kill(pid, SIGHUP);
-      break;
-    case Action::none:
-      break;
+// Whether typed keys stay queued: the break, quit and stop keys become
+// signals instead.
+bool leaves_input(const std::string& keys) {
+  return keys.find_first_not_of("\x03\x1a\x1c") != std::string::npos;
+}
+
+int queued_input(int slave) {
+  int queued = 0;
+  return ::ioctl(slave, TIOCINQ, &queued) == 0 ? queued : 0;
+}
+
+// Types keys and waits until the terminal has taken them in (it does so on
+// its own time), so that whether it echoes them is settled by the settings of
+// that moment. A typed line counts once it is whole.
+void type_keys(int master, int slave, const std::string& keys) {
+  const int before = queued_input(slave);
+  ::write(master, keys.data(), keys.size());
+  if (!leaves_input(keys)) {
+    return;
   }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (queued_input(slave) == before && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+}
+
+void act(pid_t pid, int master, int slave, const RunOptions& options) {
+  type_keys(master, slave, options.type_keys);
+  if (options.send_signal != 0) {
+    ::kill(pid, options.send_signal);
+  }
+}
+
+// The program itself: under job control, the shell's one child.
+pid_t program_of(pid_t pid, bool job_control) {
+  if (!job_control) {
+    return pid;
+  }
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = -1;
+  in >> child;
+  return child;
 }
 
 void decode_status(int wait_status, RunResult& result) {
@@ -246,35 +295,16 @@ std::string faketime_library() {
 
 namespace {
 
-// What the terminal has received but not yet sent back: the answers, each due
-// at its time.
-struct PendingReply {
-  std::chrono::steady_clock::time_point due;
-  std::string bytes;
-};
-
-void send_due_replies(int master, std::vector<PendingReply>& replies) {
-  const auto now = std::chrono::steady_clock::now();
-  for (auto it = replies.begin(); it != replies.end();) {
-    if (it->due <= now) {
-      ::write(master, it->bytes.data(), it->bytes.size());
-      it = replies.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
 // Reads what a shell would find waiting on the terminal after the run; when
-// the terminal has just sent something, gives it time to arrive.
-std::string waiting_input(int slave, bool just_sent) {
+// keys were typed, gives the terminal's input processing time to queue them.
+std::string waiting_input(int slave, bool typed) {
   termios raw{};
   ::tcgetattr(slave, &raw);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   ::tcsetattr(slave, TCSANOW, &raw);
-  if (just_sent) {
+  if (typed) {
     pollfd waiting{slave, POLLIN, 0};
     ::poll(&waiting, 1, 1000);
   }
@@ -283,13 +313,71 @@ std::string waiting_input(int slave, bool just_sent) {
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
+constexpr const char* STOPS_FILE = ".job-stops";
+
+// In the child, as an interactive shell runs a command: the program in a
+// process group of its own, in the terminal's foreground. When it stops, the
+// shell takes the terminal back, notes whether its settings are those of
+// before the run, and continues the program in the foreground.
+[[noreturn]] void run_as_job(const TempDir& dir, const RunOptions& options) {
+  // Like the program, the shell keeps nothing of the harness's open, the
+  // log's lock above all.
+  ::close_range(3, ~0U, 0);
+  ::signal(SIGTTOU, SIG_IGN);
+  termios before{};
+  ::tcgetattr(STDIN_FILENO, &before);
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    exec_jokes(dir, options);
+  }
+  ::setpgid(job, job);
+  std::string stops;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(job, &status, WUNTRACED) < 0) {
+      child_fails("waitpid");
+    }
+    if (WIFEXITED(status)) {
+      ::_exit(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+      ::signal(WTERMSIG(status), SIG_DFL);
+      ::kill(::getpid(), WTERMSIG(status));
+      ::_exit(127);
+    }
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    termios now{};
+    ::tcgetattr(STDIN_FILENO, &now);
+    stops += std::memcmp(&before, &now, sizeof before) == 0 ? '=' : '!';
+    dir.write(STOPS_FILE, stops);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    ::kill(-job, SIGCONT);
+  }
+}
+
+// The log's lock, held as another run would hold it; -1 when not asked for.
+int hold_log_lock(const TempDir& dir, const RunOptions& options) {
+  if (!options.hold_log_lock) {
+    return -1;
+  }
+  const int fd = ::open(dir.file("log").c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+    throw std::runtime_error("lock the log");
+  }
+  return fd;
+}
+
 }  // namespace
 
 RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   if (!options.controlling_terminal) {
     return run_without_terminal(dir, options);
   }
-  VtermScreen screen(options.rows, options.columns);
+  auto shown = std::make_shared<VtermScreen>(options.rows, options.columns, options.utf8_terminal);
+  VtermScreen& screen = *shown;
   screen.feed(options.prompt);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -301,6 +389,8 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   }
   termios before{};
   ::tcgetattr(slave, &before);
+  type_keys(master, slave, options.typed_before);
+  int lock = hold_log_lock(dir, options);
   const pid_t pid = ::fork();
   if (pid < 0) {
     throw std::runtime_error("fork");
@@ -310,36 +400,42 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     if (::login_tty(slave) != 0) {
       child_fails("login_tty");
     }
+    if (options.job_control) {
+      run_as_job(dir, options);
+    }
     exec_jokes(dir, options);
   }
   // The harness keeps its end of the terminal open, as the user's shell does,
-  // so that input left on it after the run can be seen.
-  std::vector<PendingReply> replies;
-  if (options.answer_cursor_query) {
-    screen.on_reply = [&replies, &options](const char* bytes, std::size_t length) {
-      replies.push_back(
-          {std::chrono::steady_clock::now() + std::chrono::milliseconds(options.answer_delay_ms),
-           std::string(bytes, length)});
-    };
-  }
-  bool acted = options.action == Action::none;
+  // so that input left on it after the run can be seen. Whatever the
+  // terminal answers goes there too, as a real one's answer would.
+  screen.on_reply = [master](const char* bytes, std::size_t length) {
+    ::write(master, bytes, length);
+  };
+  RunResult result;
+  bool acted = options.type_keys.empty() && options.send_signal == 0;
   bool ended = false;
   int wait_status = 0;
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
   char buffer[4096];
   while (std::chrono::steady_clock::now() < deadline) {
-    send_due_replies(master, replies);
-    if (!acted &&
-        ((!options.act_when_shown.empty() &&
-          screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
-         (options.act_when_blocked_in && blocked_in(pid, *options.act_when_blocked_in)))) {
-      act(pid, master, options.action);
+    const pid_t program = program_of(pid, options.job_control);
+    if (!acted && ((!options.act_when_shown.empty() &&
+                    screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
+                   (options.act_when_blocked_in && program > 0 &&
+                    blocked_in(program, *options.act_when_blocked_in)))) {
+      act(program, master, slave, options);
       acted = true;
+    }
+    if (lock >= 0 && acted &&
+        (!options.job_control || ::access(dir.file(STOPS_FILE).c_str(), F_OK) == 0)) {
+      ::close(lock);
+      lock = -1;
     }
     pollfd waiting{master, POLLIN, 0};
     if (::poll(&waiting, 1, ended ? 0 : 2) > 0) {
       const ssize_t got = ::read(master, buffer, sizeof buffer);
       if (got > 0) {
+        result.output.append(buffer, static_cast<std::size_t>(got));
         screen.feed(std::string(buffer, static_cast<std::size_t>(got)));
         continue;
       }
@@ -350,20 +446,21 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     ended = ::waitpid(pid, &wait_status, WNOHANG) == pid;
   }
   if (!ended) {
+    const pid_t program = program_of(pid, options.job_control);
+    if (program > 0) {
+      ::kill(program, SIGKILL);
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &wait_status, 0);
   }
-  RunResult result;
+  if (lock >= 0) {
+    ::close(lock);
+  }
   termios after{};
   ::tcgetattr(slave, &after);
   result.settings_restored = std::memcmp(&before, &after, sizeof before) == 0;
-  // A slow terminal answers even after the program has gone.
-  const bool late = !replies.empty();
-  for (const PendingReply& reply : replies) {
-    std::this_thread::sleep_until(reply.due);
-    ::write(master, reply.bytes.data(), reply.bytes.size());
-  }
-  result.left_for_the_shell = waiting_input(slave, late);
+  result.left_for_the_shell =
+      waiting_input(slave, leaves_input(options.typed_before) || leaves_input(options.type_keys));
   ::close(slave);
   ::close(master);
   decode_status(wait_status, result);
@@ -371,5 +468,8 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   result.cursor_row = screen.cursor_row();
   result.cursor_column = screen.cursor_column();
   result.bells = screen.bells();
+  result.stops = dir.read(STOPS_FILE);
+  screen.on_reply = nullptr;
+  result.screen = shown;
   return result;
 }

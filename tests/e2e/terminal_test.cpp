@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "e2e_support.h"
 
@@ -67,59 +70,142 @@ TEST(Terminal, WithoutATerminalTheJokeGoesToStandardOutput) {
   EXPECT_EQ(result.stdout_text, expected + "\r\n...");
 }
 
-// A terminal slower than the wait (a remote one): the run goes on as if the
-// cursor stood in the first column, then takes in the late answer before it
-// ends, so that the shell does not get it as typed text.
-TEST(Terminal, ASlowTerminalsLateAnswerDoesNotReachTheShell) {
+// The program reads nothing from the terminal: keys typed before it started
+// and keys typed while it is held up by another run's lock on the log are
+// all still queued for the shell afterwards, in order; those typed during the
+// run do not show inside the joke.
+TEST(Terminal, TypedKeysAreLeftForTheShell) {
   REQUIRE_FAKETIME();
-  TempDir dir;
-  prepare(dir, numbered_lines());
-  RunOptions options;
-  options.prompt = "$ ";
-  options.answer_delay_ms = 200;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
-  EXPECT_EQ(result.status, 0);
-  // The cursor really stood after the prompt; the program, not knowing it,
-  // drew from there as if from the first column (it matters only for where
-  // a line wraps).
-  std::vector<std::string> text = numbered_screen();
-  text[0] = "$ " + TITLE_ROW;
-  EXPECT_EQ(result.rows, rows_of(text));
-  EXPECT_EQ(result.left_for_the_shell, "");
-  EXPECT_TRUE(result.settings_restored);
+  struct Row {
+    const char* name;
+    std::string typed_before;
+    std::string typed_while_held;
+    std::vector<std::string> text;
+    std::string left;
+  };
+  std::vector<std::string> after_echo = numbered_screen();
+  after_echo.insert(after_echo.begin(), "ls");  // the terminal's own echo, before the run
+  const Row rows[] = {
+      {"typed before the start", "ls\r", "", after_echo, "ls\n"},
+      {"typed while the log is held up", "", "pwd\r", numbered_screen(), "pwd\n"},
+      {"typed before and during", "ls\r", "pwd\r", after_echo, "ls\npwd\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, numbered_lines());
+    RunOptions options;
+    options.fake_time = "2026-12-18 00:00:00.00";
+    options.typed_before = row.typed_before;
+    options.hold_log_lock = !row.typed_while_held.empty();
+    options.act_when_blocked_in = SYS_flock;
+    options.type_keys = row.typed_while_held;
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows, rows_of(row.text));
+    EXPECT_EQ(result.left_for_the_shell, row.left);
+    EXPECT_TRUE(result.settings_restored);
+  }
 }
 
-TEST(Terminal, ATerminalThatNeverAnswersIsDrawnFromTheFirstColumn) {
+// The program does not know where the cursor stands when it starts. A title
+// that ends in the last column still leaves the cursor on the next row, as
+// the text screen's immediate wrap did, so the excerpt starts one row lower;
+// one column short of it, or wrapping in the middle, nothing changes.
+TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
   REQUIRE_FAKETIME();
-  TempDir dir;
-  prepare(dir, numbered_lines());
-  RunOptions options;
-  options.answer_cursor_query = false;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
-  EXPECT_TRUE(result.settings_restored);
+  struct Row {
+    const char* name;
+    std::string prompt;
+    std::vector<std::string> grid;
+    int cursor_row;
+  };
+  const Row rows[] = {
+      {"the title ends in the last column",
+       "$ 67",
+       {
+           R"($ 67 -= Анекдоты =-|)", R"(                   |)", R"(                   |)",
+           R"(1. first           |)", R"(line 2             |)", R"(line 3             |)",
+           R"(line 4             |)", R"(line 5             |)", R"(line 6             |)",
+           R"(line 7             |)", R"(line 8             |)", R"(line 9             |)",
+           R"(line 10            |)", R"(line 11            |)", R"(line 12            |)",
+           R"(line 13            |)", R"(line 14            |)", R"(line 15            |)",
+           R"(line 16            |)", R"(line 17            |)", R"(line 18            |)",
+           R"(line 19            |)", R"(line 20            |)", R"(...                |)",
+           R"(                   |)",
+       },
+       23},
+      {"the title ends one column short of it",
+       "$ 6",
+       {
+           R"($ 6 -= Анекдоты =- |)", R"(                   |)", R"(1. first           |)",
+           R"(line 2             |)", R"(line 3             |)", R"(line 4             |)",
+           R"(line 5             |)", R"(line 6             |)", R"(line 7             |)",
+           R"(line 8             |)", R"(line 9             |)", R"(line 10            |)",
+           R"(line 11            |)", R"(line 12            |)", R"(line 13            |)",
+           R"(line 14            |)", R"(line 15            |)", R"(line 16            |)",
+           R"(line 17            |)", R"(line 18            |)", R"(line 19            |)",
+           R"(line 20            |)", R"(...                |)", R"(                   |)",
+           R"(                   |)",
+       },
+       22},
+      {"the title wraps",
+       "$ 678901",
+       {
+           R"($ 678901 -= Анекдот|)", R"(ы =-               |)", R"(                   |)",
+           R"(1. first           |)", R"(line 2             |)", R"(line 3             |)",
+           R"(line 4             |)", R"(line 5             |)", R"(line 6             |)",
+           R"(line 7             |)", R"(line 8             |)", R"(line 9             |)",
+           R"(line 10            |)", R"(line 11            |)", R"(line 12            |)",
+           R"(line 13            |)", R"(line 14            |)", R"(line 15            |)",
+           R"(line 16            |)", R"(line 17            |)", R"(line 18            |)",
+           R"(line 19            |)", R"(line 20            |)", R"(...                |)",
+           R"(                   |)",
+       },
+       23},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, numbered_lines());
+    RunOptions options;
+    options.rows = 25;
+    options.columns = 19;
+    options.prompt = row.prompt;
+    options.fake_time = "2026-12-18 00:00:00.00";
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows, row.grid);
+    EXPECT_EQ(result.cursor_row, row.cursor_row);
+    EXPECT_EQ(result.cursor_column, 3);
+    EXPECT_EQ(result.left_for_the_shell, "");
+  }
 }
 
-// A run stuck in a system call (a joke file that never delivers, a terminal
-// that never answers) ends at once with 255 and draws nothing more, for the
-// break key, SIGTERM and SIGHUP alike; the terminal gets its settings back.
+// A run stuck in a system call (a joke file that never delivers) ends at once
+// and draws nothing more. The break key, SIGTERM and SIGHUP end it with 255;
+// every other signal whose default ends a process ends it by that signal.
+// Either way the terminal gets its settings back and nothing is left queued.
 TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
   REQUIRE_FAKETIME();
   struct Row {
     const char* name;
-    Action action;
-    bool answer;
-    long blocked_in;
-    std::vector<std::string> text;
+    std::string keys;
+    int signal_sent;
+    int status;
+    int ended_by;
   };
   const Row rows[] = {
-      {"Ctrl-C in a blocked read", Action::type_ctrl_c, true, SYS_read, {TITLE_ROW, ""}},
-      {"SIGTERM in a blocked read", Action::send_sigterm, true, SYS_read, {TITLE_ROW, ""}},
-      {"SIGHUP in a blocked read", Action::send_sighup, true, SYS_read, {TITLE_ROW, ""}},
-      {"Ctrl-C while the cursor query waits", Action::type_ctrl_c, false, SYS_poll, {}},
+      {"Ctrl-C", "\x03", 0, 255, 0},
+      {"SIGTERM", "", SIGTERM, 255, 0},
+      {"SIGHUP", "", SIGHUP, 255, 0},
+      {"Ctrl-\\", "\x1c", 0, -1, SIGQUIT},
+      {"SIGUSR1", "", SIGUSR1, -1, SIGUSR1},
+      {"SIGUSR2", "", SIGUSR2, -1, SIGUSR2},
+      {"SIGALRM", "", SIGALRM, -1, SIGALRM},
+      {"SIGXCPU", "", SIGXCPU, -1, SIGXCPU},
+      {"SIGVTALRM", "", SIGVTALRM, -1, SIGVTALRM},
+      {"SIGPROF", "", SIGPROF, -1, SIGPROF},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -128,14 +214,54 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
     RunOptions options;
     options.fake_time = "2026-12-18 00:00:00.00";  // offset 0: no seek, straight to the read
-    options.answer_cursor_query = row.answer;
-    options.action = row.action;
-    options.act_when_blocked_in = row.blocked_in;
+    options.type_keys = row.keys;
+    options.send_signal = row.signal_sent;
+    options.act_when_blocked_in = SYS_read;
     const RunResult result = run_jokes(dir, options);
-    EXPECT_EQ(result.status, 255);
-    EXPECT_EQ(result.rows, rows_of(row.text));
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.signal, row.ended_by);
+    EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
     EXPECT_TRUE(result.settings_restored);
+    EXPECT_EQ(result.left_for_the_shell, "");
   }
+}
+
+// A collection that never ends (a device, say) keeps the search reading
+// forever: the break key still ends it at once.
+TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  dir.write("log", "");
+  ASSERT_EQ(::symlink("/dev/zero", dir.file("anech.txt").c_str()), 0);
+  RunOptions options;
+  options.fake_time = "2026-12-18 00:00:00.00";
+  options.type_keys = "\x03";
+  options.act_when_shown = "Анекдоты";
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
+  EXPECT_TRUE(result.settings_restored);
+}
+
+// Ctrl-Z while the run waits for the log: the user's settings are back while
+// it is stopped, the run's come again when the shell continues it, and it
+// then finishes as usual.
+TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, numbered_lines());
+  RunOptions options;
+  options.fake_time = "2026-12-18 00:00:00.00";
+  options.job_control = true;
+  options.hold_log_lock = true;
+  options.act_when_blocked_in = SYS_flock;
+  options.type_keys = "\x1a";
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.stops, "=");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+  EXPECT_TRUE(result.settings_restored);
+  EXPECT_EQ(result.left_for_the_shell, "");
 }
 
 // The break key pressed while the run is busy with the log: the title line is
@@ -155,4 +281,71 @@ TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
   EXPECT_EQ(result.cursor_column, 0);
   EXPECT_TRUE(result.settings_restored);
   EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");  // logged all the same
+}
+
+// Once the run's end is settled, the break key and SIGTERM arriving as the
+// process exits change nothing: the status is what the screen says.
+TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::string collection;
+    int status;
+    std::size_t row_at;
+    std::string row_text;
+  };
+  const Row rows[] = {
+      {"a joke was shown", numbered_lines(), 0, 22, "..."},
+      {"the collection is too short", "1. a\r\nb", 100, 3, "bRuntime error 100 at 0000:01F4."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, row.collection);
+    RunOptions options;
+    options.preload = EXIT_SIGNALS_SHIM;
+    options.fake_time = "2026-12-18 00:00:00.00";
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.rows[row.row_at], rows_of({row.row_text})[0]);
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// A terminal that says it is dumb (an editor's shell buffer), or a TERM not
+// set at all, gets no control sequence: the line moves are its own line ends.
+TEST(Terminal, ADumbTerminalGetsPlainText) {
+  REQUIRE_FAKETIME();
+  for (const char* term : {"dumb", ""}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    prepare(dir, numbered_lines());
+    RunOptions options;
+    options.term = term;
+    options.fake_time = "2026-12-18 00:00:00.00";
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// Blinking left on by an earlier program is turned off for the joke; the
+// colour in effect stays.
+TEST(Terminal, BlinkingIsOffAndTheColourStays) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, numbered_lines());
+  RunOptions options;
+  options.prompt = "\x1b[5;31m";
+  options.fake_time = "2026-12-18 00:00:00.00";
+  const RunResult result = run_jokes(dir, options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+  for (const auto& [row, column] : {std::pair{0, 4}, std::pair{2, 0}, std::pair{22, 2}}) {
+    SCOPED_TRACE(std::to_string(row) + ":" + std::to_string(column));
+    EXPECT_FALSE(result.screen->blinking(row, column));
+    EXPECT_EQ(result.screen->foreground(row, column), 1);  // red
+  }
 }

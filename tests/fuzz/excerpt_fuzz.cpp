@@ -43,10 +43,15 @@ std::size_t utf8_length(unsigned char lead) {
 }
 
 // Replays what reached the terminal and aborts on anything but the writer's
-// own output.
-void check_output(const std::string& sent, bool screen, int width, int start_column,
-                  int final_column) {
-  int column = start_column;
+// own output. A terminal's column is unknown (-1) until the first CR.
+void check_output(std::string sent, ConsoleKind kind, int width, int final_column) {
+  const bool screen = kind == ConsoleKind::screen;
+  const std::string blink_off = "\x1b[25m";
+  if (screen) {
+    require(sent.compare(0, blink_off.size(), blink_off) == 0);
+    sent.erase(0, blink_off.size());
+  }
+  int column = kind == ConsoleKind::stream ? 0 : -1;
   for (std::size_t at = 0; at < sent.size();) {
     const auto byte = static_cast<unsigned char>(sent[at]);
     require(column < width || byte == '\r');  // the wrap follows the last column at once
@@ -54,8 +59,8 @@ void check_output(const std::string& sent, bool screen, int width, int start_col
       column = 0;
       ++at;
     } else if (byte == '\b') {
-      require(column > 0);
-      --column;
+      require(column != 0);
+      column -= column > 0 ? 1 : 0;
       ++at;
     } else if (byte == '\a' || (!screen && byte == '\n')) {
       ++at;
@@ -66,7 +71,7 @@ void check_output(const std::string& sent, bool screen, int width, int start_col
       const std::size_t length = utf8_length(byte);
       require(length != 0 && at + length <= sent.size());
       require(glyphs().count(sent.substr(at, length)) == 1);
-      ++column;
+      column += column >= 0 ? 1 : 0;
       at += length;
     }
   }
@@ -81,19 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t near = data[0] % 4;
   const int width = 1 + data[1] % 132;
-  const int start_column = data[2] % width;
-  const bool screen = (data[3] & 1U) != 0;
+  const ConsoleKind kinds[] = {ConsoleKind::screen, ConsoleKind::plain_terminal,
+                               ConsoleKind::stream};
+  const ConsoleKind kind = kinds[data[2] % 3];
   MemoryFileSystem files;
   files.add("log", "");
   files.add("anech.txt", std::string(NEAR_OFFSETS[near], 'x') +
                              std::string(reinterpret_cast<const char*>(data + 4), size - 4));
   FakeClock clock(NEAR_TIMES[near]);
-  MemoryTerminal terminal(screen, width, start_column);
+  MemoryTerminal terminal(kind, width);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
-  RunSeams seams{files, clock, writer};
-  run_sequence(seams);
+  run_sequence(files, clock, writer, flag);
   writer.sync();
-  check_output(terminal.sent, screen, width, start_column, writer.column());
+  check_output(terminal.sent, kind, width, writer.column());
   return 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/terminal_device.h"
@@ -8,18 +7,12 @@
 // Collects what the writer sends, and how often.
 class MemoryTerminal final : public TerminalDevice {
  public:
-  MemoryTerminal(bool screen, int width, int start_column)
-      : screen_(screen), width_(width), start_column_(start_column) {}
+  MemoryTerminal(ConsoleKind kind, int width, const GlyphTable& glyphs = CP866_GLYPHS)
+      : kind_(kind), width_(width), glyphs_(glyphs) {}
 
-  bool is_screen() const override { return screen_; }
+  ConsoleKind kind() const override { return kind_; }
   int width() const override { return width_; }
-  int start_column() override {
-    ++column_asks;
-    if (on_column_ask) {
-      on_column_ask();
-    }
-    return start_column_;
-  }
+  const GlyphTable& glyphs() const override { return glyphs_; }
   void send(const char* bytes, std::size_t length) override {
     sent.append(bytes, length);
     ++sends;
@@ -29,11 +22,9 @@ class MemoryTerminal final : public TerminalDevice {
   std::string sent;
   int sends = 0;
   int discards = 0;
-  int column_asks = 0;
-  std::function<void()> on_column_ask;
 
  private:
-  bool screen_;
+  ConsoleKind kind_;
   int width_;
-  int start_column_;
+  const GlyphTable& glyphs_;
 };

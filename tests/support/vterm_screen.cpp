@@ -24,9 +24,9 @@ void append_utf8(std::string& out, std::uint32_t code) {
 
 }  // namespace
 
-VtermScreen::VtermScreen(int rows, int columns)
+VtermScreen::VtermScreen(int rows, int columns, bool utf8)
     : vterm_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, utf8 ? 1 : 0);
   vterm_output_set_callback(vterm_, &VtermScreen::on_output, this);
   screen_ = vterm_obtain_screen(vterm_);
   static VTermScreenCallbacks callbacks{};
@@ -67,6 +67,21 @@ int VtermScreen::cursor_column() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
   return position.col;
+}
+
+bool VtermScreen::blinking(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  return cell.attrs.blink != 0;
+}
+
+int VtermScreen::foreground(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) {
+    return -1;
+  }
+  return cell.fg.indexed.idx;
 }
 
 int VtermScreen::on_bell(void* user) {

@@ -11,7 +11,8 @@ struct VTermScreen;
 // user's screen shows after the program's bytes, cell by cell.
 class VtermScreen {
  public:
-  VtermScreen(int rows, int columns);
+  // utf8 false: a terminal that takes 8-bit bytes, 0x80 to 0x9F as controls.
+  VtermScreen(int rows, int columns, bool utf8 = true);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
@@ -23,6 +24,10 @@ class VtermScreen {
   int cursor_row() const;
   int cursor_column() const;
   int bells() const { return bells_; }
+  // How one cell is drawn: blinking, and its foreground's palette index (-1
+  // for the default colour).
+  bool blinking(int row, int column) const;
+  int foreground(int row, int column) const;
 
   // What the terminal answers (to a cursor query, say) goes here.
   std::function<void(const char*, std::size_t)> on_reply;

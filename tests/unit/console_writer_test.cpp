@@ -10,6 +10,10 @@
 
 namespace {
 
+constexpr ConsoleKind SCREEN = ConsoleKind::screen;
+constexpr ConsoleKind PLAIN = ConsoleKind::plain_terminal;
+constexpr ConsoleKind STREAM = ConsoleKind::stream;
+
 std::string draw_all(ConsoleWriter& writer, MemoryTerminal& terminal, const std::string& bytes) {
   writer.draw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   writer.sync();
@@ -18,48 +22,61 @@ std::string draw_all(ConsoleWriter& writer, MemoryTerminal& terminal, const std:
 
 }  // namespace
 
+// A terminal's column is known only from the writer's first CR on (-1 until
+// then); a stream starts in its first column.
 TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
   struct Row {
     const char* name;
-    bool screen;
+    ConsoleKind kind;
     int width;
-    int start_column;
     std::string bytes;
     std::string output;
     int column;
   };
   const Row rows[] = {
-      {"ascii", true, 80, 0, "AB", "AB", 2},
-      {"cyrillic", true, 80, 0, "\x80\xAD\xEB", "\xD0\x90\xD0\xBD\xD1\x8B", 3},
-      {"CR returns to the first column", true, 80, 5, "\r", "\r", 0},
-      {"LF keeps the column on a screen", true, 80, 5, "\n",
-       "\x1b"
+      {"ascii", SCREEN, 80, "\rAB", "\rAB", 2},
+      {"cyrillic", SCREEN, 80, "\r\x80\xAD\xEB", "\r\xD0\x90\xD0\xBD\xD1\x8B", 3},
+      {"a terminal's column is unknown until a CR", SCREEN, 80, "AB", "AB", -1},
+      {"a stream starts in the first column", STREAM, 80, "AB", "AB", 2},
+      {"LF keeps the column on a screen", SCREEN, 80, "\rab\n",
+       "\rab\x1b"
        "D",
-       5},
-      {"LF passes as it is without a screen", false, 80, 5, "\n", "\n", 5},
-      {"BS in the first column does nothing", true, 80, 0, "\b", "", 0},
-      {"BS moves left without erasing", true, 80, 3, "\b", "\b", 2},
-      {"BEL beeps in place", true, 80, 4, "\a", "\a", 4},
-      {"last column wraps at once", true, 3, 0, "abc",
-       "abc\r\x1b"
-       "D",
-       0},
-      {"wrap without a screen", false, 3, 0, "abc", "abc\r\n", 0},
-      {"wrap from the start column", true, 4, 3, "x",
-       "x\r\x1b"
+       2},
+      {"LF is the plain terminal's own line end", PLAIN, 80, "\rab\n", "\rab\n", 2},
+      {"LF passes as it is to a stream", STREAM, 80, "ab\n", "ab\n", 2},
+      {"BS in the first column does nothing", SCREEN, 80, "\r\b", "\r", 0},
+      {"BS moves left without erasing", SCREEN, 80, "\rabc\b", "\rabc\b", 2},
+      {"BEL beeps in place", SCREEN, 80, "\rab\a", "\rab\a", 2},
+      {"last column wraps at once", SCREEN, 3, "\rabc",
+       "\rabc\r\x1b"
        "D",
        0},
-      {"ESC is a glyph", true, 80, 0, "\x1b[2J", "\xE2\x86\x90[2J", 4},
-      {"TAB is a glyph", true, 80, 0, "\t", "\xE2\x97\x8B", 1},
-      {"Ctrl-Z is a glyph", true, 80, 0, "\x1a", "\xE2\x86\x92", 1},
-      {"NUL is a blank", true, 80, 0, std::string(1, '\0'), " ", 1},
-      {"DEL is a house", true, 80, 0, "\x7f", "\xE2\x8C\x82", 1},
-      {"255 is a no-break space", true, 80, 0, "\xff", "\xC2\xA0", 1},
-      {"CSI byte 155 is a glyph", true, 80, 0, "\x9b", "\xD0\xAB", 1},
+      {"a plain terminal wraps with its own line end", PLAIN, 3, "\rabc", "\rabc\r\n", 0},
+      {"a stream wraps with a line end", STREAM, 3, "abc", "abc\r\n", 0},
+      {"before the first CR the terminal wraps by itself", SCREEN, 3, "abcd", "abcd", -1},
+      // The terminal may hold a wrap after the last glyph: a space takes it,
+      // and the backspace steps back from wherever the space went.
+      {"a late wrap is settled before the first CR", SCREEN, 80, "ab\r", "ab \b\r", 0},
+      {"... and before an LF", SCREEN, 80, "a\n",
+       "a \b\x1b"
+       "D",
+       -1},
+      {"... and before a BS", SCREEN, 80, "a\b", "a \b\b", -1},
+      {"... and before a BEL", SCREEN, 80, "a\a", "a \b\a", -1},
+      {"nothing to settle after an acting byte", SCREEN, 80, "\a\r", "\a\r", 0},
+      {"nothing to settle once the column is known", SCREEN, 80, "\rab\r", "\rab\r", 0},
+      {"a plain terminal holds no wrap", PLAIN, 80, "ab\r", "ab\r", 0},
+      {"ESC is a glyph", SCREEN, 80, "\r\x1b[2J", "\r\xE2\x86\x90[2J", 4},
+      {"TAB is a glyph", SCREEN, 80, "\r\t", "\r\xE2\x97\x8B", 1},
+      {"Ctrl-Z is a glyph", SCREEN, 80, "\r\x1a", "\r\xE2\x86\x92", 1},
+      {"NUL is a blank", SCREEN, 80, std::string("\r\0", 2), "\r ", 1},
+      {"DEL is a house", SCREEN, 80, "\r\x7f", "\r\xE2\x8C\x82", 1},
+      {"255 is a no-break space", SCREEN, 80, "\r\xff", "\r\xC2\xA0", 1},
+      {"CSI byte 155 is a glyph", SCREEN, 80, "\r\x9b", "\r\xD0\xAB", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(row.screen, row.width, row.start_column);
+    MemoryTerminal terminal(row.kind, row.width);
     BreakFlag flag;
     ConsoleWriter writer(terminal, flag);
     EXPECT_EQ(draw_all(writer, terminal, row.bytes), row.output);
@@ -67,16 +84,40 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
   }
 }
 
-TEST(ConsoleWriter, AsksForTheStartColumnOnceAtItsFirstByte) {
-  MemoryTerminal terminal(true, 80, 7);
+// The taking over turns blinking off and nothing else, and only where the
+// terminal takes control sequences.
+TEST(ConsoleWriter, BeginTurnsBlinkingOffOnAScreenOnly) {
+  struct Row {
+    const char* name;
+    ConsoleKind kind;
+    std::string output;
+  };
+  const Row rows[] = {
+      {"screen", SCREEN, "\x1b[25mA"},
+      {"plain terminal", PLAIN, "A"},
+      {"stream", STREAM, "A"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryTerminal terminal(row.kind, 80);
+    BreakFlag flag;
+    ConsoleWriter writer(terminal, flag);
+    writer.begin();
+    EXPECT_EQ(draw_all(writer, terminal, "A"), row.output);
+  }
+}
+
+// The glyphs come from the device, in its character set.
+TEST(ConsoleWriter, DrawsWithTheDevicesGlyphs) {
+  static GlyphTable question_marks;
+  for (Glyph& glyph : question_marks) {
+    glyph = Glyph{{'?'}, 1};
+  }
+  MemoryTerminal terminal(STREAM, 80, question_marks);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
-  writer.sync();
-  EXPECT_EQ(terminal.column_asks, 0);
-  EXPECT_EQ(draw_all(writer, terminal, "ab"), "ab");
-  draw_all(writer, terminal, "c");
-  EXPECT_EQ(terminal.column_asks, 1);
-  EXPECT_EQ(writer.column(), 10);
+  EXPECT_EQ(draw_all(writer, terminal, "\x80\r"), "?\r");
+  EXPECT_EQ(writer.column(), 0);
 }
 
 TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
@@ -99,14 +140,16 @@ TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
 // Drawing is held until sync(), however many statements pass: the screen
 // gets few large writes, never one per byte.
 TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
-  MemoryTerminal terminal(true, 80, 0);
+  const std::string letters = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";  // bytes 0x80 to 0x9F
+  MemoryTerminal terminal(SCREEN, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
-  std::string expected;
+  writer.draw('\r');
+  std::string expected = "\r";
   for (int i = 0; i < 3000; ++i) {
     writer.draw(static_cast<std::uint8_t>(0x80 + i % 32));  // two UTF-8 bytes each
     EXPECT_FALSE(writer.end_statement());
-    expected += std::string(CP866_GLYPHS[0x80 + i % 32].bytes, 2);
+    expected += letters.substr(static_cast<std::size_t>(i % 32) * 2, 2);
     if (i % 80 == 79) {
       expected +=
           "\r\x1b"
@@ -120,16 +163,17 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
 }
 
 TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
-  MemoryTerminal terminal(true, 80, 0);
+  MemoryTerminal terminal(SCREEN, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
+  writer.draw('\r');
   writer.draw('x');
   EXPECT_FALSE(writer.end_statement());
   flag.raised = 1;
   writer.draw('y');
   EXPECT_TRUE(writer.end_statement());
   EXPECT_EQ(terminal.sent,
-            "xy^C\r\x1b"
+            "\rxy^C\r\x1b"
             "D");
   EXPECT_EQ(terminal.discards, 1);
   EXPECT_EQ(flag.raised, 0);

@@ -19,7 +19,7 @@ TEST(FailureReport, ShowsCodeInThreeDigitsAndTheLocationInHex) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     char report[FAILURE_REPORT_SIZE];
-    const std::size_t length = format_failure_report(row.code, row.location, report);
-    EXPECT_EQ(std::string(report, length), row.text);
+    format_failure_report(row.code, row.location, report);
+    EXPECT_EQ(std::string(report, sizeof report), row.text);
   }
 }

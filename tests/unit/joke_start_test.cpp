@@ -5,30 +5,25 @@
 #include <string>
 
 #include "memory_file_system.h"
-#include "memory_terminal.h"
 
 namespace {
 
 struct Search {
   Stop stop;
   std::string number;
-  std::string drawn;
 };
 
-Search search(const std::string& contents) {
+Search search(const std::string& contents, bool break_pressed = false) {
   MemoryFileSystem files;
   files.add("anech.txt", contents);
-  MemoryTerminal terminal(true, 80, 0);
   BreakFlag flag;
-  ConsoleWriter screen(terminal, flag);
+  flag.raised = break_pressed ? 1 : 0;
   FileHandle file = -1;
   files.open_existing("anech.txt", OpenMode::read_write, file);
-  JokeReader reader(files, file, screen);
+  JokeReader reader(files, file, flag);
   ByteString number;
-  Search result{find_joke_start(reader, number), {}, {}};
+  Search result{find_joke_start(reader, number), {}};
   result.number.assign(reinterpret_cast<const char*>(number.data()), number.size());
-  screen.sync();
-  result.drawn = terminal.sent;
   return result;
 }
 
@@ -60,7 +55,7 @@ TEST(FindJokeStart, StopsAtTheFirstDigitsFollowedByADot) {
   }
 }
 
-TEST(FindJokeStart, EndOfFileStopsWithDiskReadErrorAndDrawsNothing) {
+TEST(FindJokeStart, EndOfFileStopsWithDiskReadError) {
   struct Row {
     const char* name;
     std::string contents;
@@ -77,6 +72,12 @@ TEST(FindJokeStart, EndOfFileStopsWithDiskReadErrorAndDrawsNothing) {
     const Search result = search(row.contents);
     EXPECT_EQ(result.stop.code, FAILURE_DISK_READ);
     EXPECT_EQ(result.stop.location, row.location);
-    EXPECT_EQ(result.drawn, "");
   }
+}
+
+// A read of a regular file is never interrupted, so the search itself tests
+// the break key: a file without a number can still be left.
+TEST(FindJokeStart, TheBreakKeyEndsTheSearchAtItsRead) {
+  const Search result = search("words and no number at all", true);
+  EXPECT_EQ(result.stop.code, FAILURE_INTERRUPTED);
 }

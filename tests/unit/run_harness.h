@@ -11,22 +11,20 @@
 
 // One run over the doubles, its screen drawn by the terminal oracle.
 struct DoubleRun {
-  explicit DoubleRun(LocalTime moment, int rows = 26, int columns = 40, int start_column = 0)
+  explicit DoubleRun(LocalTime moment, int rows = 26, int columns = 40)
       : clock(moment),
-        terminal(true, columns, start_column),
+        terminal(ConsoleKind::screen, columns),
         screen(terminal, flag),
         view(rows, columns),
-        start_column_(start_column),
         rows_(rows),
         columns_(columns) {
     files.add("log", "");
   }
 
   Stop run() {
-    RunSeams seams{files, clock, screen};
-    const Stop stop = run_sequence(seams);
+    const Stop stop = run_sequence(files, clock, screen, flag);
     screen.sync();
-    view.feed(std::string(static_cast<std::size_t>(start_column_), ' ') + terminal.sent);
+    view.feed(terminal.sent);
     return stop;
   }
 
@@ -42,7 +40,6 @@ struct DoubleRun {
   VtermScreen view;
 
  private:
-  int start_column_;
   int rows_;
   int columns_;
 };

@@ -17,13 +17,7 @@ const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);
 TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
   DoubleRun run(MIDNIGHT);
   run.files.add("anech.txt", twenty_lines());
-  // The terminal's answer to where the cursor stands is awaited only once
-  // the log step is over, so that the two overlap.
-  std::vector<std::string> events_at_ask;
-  run.terminal.on_column_ask = [&] { events_at_ask = run.files.events(); };
   EXPECT_FALSE(run.run());
-  EXPECT_EQ(events_at_ask, (std::vector<std::string>{"open log", "close log"}));
-  EXPECT_EQ(run.terminal.column_asks, 1);
   EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log", "open anech.txt",
                                                           "close anech.txt"}));
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
@@ -52,17 +46,19 @@ TEST(RunSequence, MissingJokeFileStopsAfterTheTitle) {
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
 }
 
-// The break key pressed while the log is written shows after the title line;
-// pressed later, after the statement that was drawing.
+// The break key pressed while the log is written shows after the title line.
+// Pressed once the excerpt has begun, the joke file's next operation ends the
+// run as it stands, as a break during any of its reads does.
 TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
   struct Row {
     const char* name;
     int clock_reading;  // the break comes during this reading: 1 is the log's
     std::vector<std::string> text;
+    int discards;
   };
   const Row rows[] = {
-      {"during the log", 1, {TITLE_TEXT, "^C"}},
-      {"before the excerpt", 2, {TITLE_TEXT, "", "1.^C"}},
+      {"during the log", 1, {TITLE_TEXT, "^C"}, 1},
+      {"during the excerpt's clock reading", 2, {TITLE_TEXT, ""}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -75,10 +71,10 @@ TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
       }
     };
     const Stop stop = run.run();
-    EXPECT_TRUE(stop.interrupted);
+    EXPECT_EQ(stop.code, FAILURE_INTERRUPTED);
     EXPECT_EQ(run.view.rows(), run.expect_rows(row.text));
     EXPECT_EQ(run.view.cursor_column(), 0);
     EXPECT_EQ(run.view.cursor_row(), static_cast<int>(row.text.size()));
-    EXPECT_EQ(run.terminal.discards, 1);
+    EXPECT_EQ(run.terminal.discards, row.discards);
   }
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+
+#include "check_location.h"
+#include "platform/break_flag.h"
+#include "platform/failure_code.h"
+
+// The process's life from start to exit, in one place: the standard
+// descriptors, the signal handlers and the break flag, the terminal settings
+// changed for the run and put back, the failure report's write and every way
+// the process ends. Every exit, every signal whose default ends the process
+// and every job-control stop passes through here, so the terminal is always
+// left as it was found.
+
+// Makes sure descriptors 0, 1 and 2 are open, so that no file the run opens
+// can take their place and receive the screen or the failure report. A
+// closed one gets /dev/null. Call before anything else is opened.
+void guard_standard_descriptors();
+
+// The break key (SIGINT) only raises the flag and interrupts a blocked call;
+// SIGTERM and SIGHUP end the run at once with status 255; every other signal
+// whose default ends the process ends it that way, after the terminal is put
+// back; a job-control stop puts the terminal back first and takes it again
+// when the run is continued. SIGPIPE and SIGXFSZ are ignored, so that a
+// closed pipe or a file-size limit becomes a failed write.
+void install_signal_handlers();
+
+// The process's one break flag.
+BreakFlag& break_key();
+
+// Turns echo off on the terminal fd for the run, so that keys typed meanwhile
+// stay queued for the shell instead of showing inside the joke, and keeps the
+// queues from being flushed by the break key. A run in the background leaves
+// the terminal to the foreground.
+void take_terminal(int fd);
+
+// A system call that a signal interrupted. If the break key caused it, the
+// run ends at once with status 255 (the stuck call is how the user gets out);
+// otherwise the caller simply repeats the call. Call only when errno is EINTR.
+void on_interrupted_call();
+
+// Makes a system call, repeating it when a signal other than the break key
+// interrupted it; returns its result.
+template <typename Call>
+auto retry_interrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) {
+      return result;
+    }
+    on_interrupted_call();
+  }
+}
+
+// Writes all of the bytes to fd, across partial writes. Output that cannot be
+// written (the screen or the pipe is gone) is dropped: there is nowhere left
+// to report it.
+void send_all(int fd, const char* bytes, std::size_t length);
+
+// Writes the failure report to standard output, then ends the process with
+// the code as its status.
+[[noreturn]] void stop_with_failure(FailureCode code, CheckLocation location);
+
+// Ends the run with what it stopped with: the failure report and its code,
+// status 255 after the break key, or 0.
+[[noreturn]] void end_run(FailureCode code, CheckLocation location);
+
+// Puts the terminal back and ends the process with the status. From here on
+// no signal can change the status. Safe in a signal handler.
+[[noreturn]] void end_process(int status);

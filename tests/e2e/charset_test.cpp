@@ -1,0 +1,98 @@
+// Terminals whose locale names an 8-bit character set: each glyph is drawn in
+// that set, or as "?", and never as a byte from 0x80 to 0x9F, which such a
+// terminal takes as a control (0x9B starts a control sequence).
+
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "e2e_support.h"
+
+namespace {
+
+// A KOI8-R locale, made once for the whole suite, as a user's system would
+// have it installed.
+const std::string& koi8r_locales() {
+  static TempDir folder;
+  static const bool made = [] {
+    const std::string target = folder.file("ru_RU.KOI8-R");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl("/usr/bin/localedef", "localedef", "-i", "ru_RU", "-f", "KOI8-R", target.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }();
+  static const std::string path = made ? folder.path() : std::string();
+  return path;
+}
+
+std::string utf8_from(const std::string& codeset, const std::string& bytes) {
+  iconv_t convert = iconv_open("UTF-8", codeset.c_str());
+  std::string out(bytes.size() * 4, '\0');
+  char* in_at = const_cast<char*>(bytes.data());
+  char* out_at = out.data();
+  std::size_t in_left = bytes.size();
+  std::size_t out_left = out.size();
+  iconv(convert, &in_at, &in_left, &out_at, &out_left);
+  iconv_close(convert);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+}  // namespace
+
+TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
+  REQUIRE_FAKETIME();
+  ASSERT_FALSE(koi8r_locales().empty()) << "localedef could not make ru_RU.KOI8-R";
+  struct Row {
+    const char* name;
+    std::string locale;
+    std::string locale_path;
+    const char* codeset;
+    std::string first_line;  // as the terminal's set shows it
+  };
+  const Row rows[] = {
+      {"an installed KOI8-R locale", "ru_RU.KOI8-R", koi8r_locales(), "KOI8-R", "1. Л6n ? ═ ? Ёж"},
+      // Not installed: the name still says what the terminal expects.
+      {"a CP1251 locale named only", "ru_RU.CP1251", "", "CP1251", "1. Л6n ? ? ? Ёж"},
+  };
+  // Л 6 n, a box line (0x80 in KOI8-R), a double one (0xA0 there), a smiling
+  // face (in neither), Ё ж.
+  std::string collection =
+      "1. \x8b"
+      "6n \xc4 \xcd \x01 \xf0\xa6\r\n";
+  for (int i = 2; i <= 20; ++i) {
+    collection += "line " + std::to_string(i) + "\r\n";
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, collection);
+    RunOptions options;
+    options.locale = row.locale;
+    options.locale_path = row.locale_path;
+    options.utf8_terminal = false;
+    options.fake_time = "2026-12-18 00:00:00.00";
+    const RunResult result = run_jokes(dir, options);
+    EXPECT_EQ(result.status, 0);
+    for (const char byte : result.output) {
+      const auto value = static_cast<unsigned char>(byte);
+      ASSERT_FALSE(value >= 0x80 && value <= 0x9F) << "control byte " << static_cast<int>(value);
+    }
+    const std::string shown = utf8_from(row.codeset, result.output);
+    EXPECT_NE(shown.find(" -= Анекдоты =-"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(row.first_line + "\r\x1b"
+                                          "D"),
+              std::string::npos)
+        << shown;
+    // Nothing was taken as a control sequence: no answer for the shell, and
+    // the cursor is right after the "...".
+    EXPECT_EQ(result.left_for_the_shell, "");
+    EXPECT_EQ(result.cursor_row, 22);
+    EXPECT_EQ(result.cursor_column, 3);
+  }
+}
