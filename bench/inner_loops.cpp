@@ -97,7 +97,7 @@ void writer_translation(benchmark::State& state) {
   for (auto _ : state) {
     for (const char byte : text) {
       screen.draw(static_cast<std::uint8_t>(byte));
-      benchmark::DoNotOptimize(screen.end_statement());
+      benchmark::DoNotOptimize(screen.take_pending_break());
     }
     screen.sync();
   }

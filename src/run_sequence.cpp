@@ -20,7 +20,7 @@ Stop finish_run(ConsoleWriter& screen, const Stop& stop) {
   screen.sync();
   // A break seen in a file operation ends the run as it stands; one pressed
   // since the last statement is taken now, "^C" and all.
-  if (stop.code == FAILURE_INTERRUPTED || screen.end_statement()) {
+  if (stop.code == FAILURE_INTERRUPTED || screen.take_pending_break()) {
     return Stop{FAILURE_INTERRUPTED};
   }
   return stop;

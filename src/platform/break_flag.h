@@ -1,9 +1,12 @@
 #pragma once
 
-#include <csignal>
+#include <atomic>
 
 // Set by the break key and by nothing else. The console writer tests and
-// clears it after each flush; the excerpt tests it after each file read.
+// clears it after each flush; the excerpt tests it after each file read. It
+// is set from a signal handler, or on some hosts from a thread of their own,
+// so it is a lock-free atomic.
 struct BreakFlag {
-  volatile std::sig_atomic_t raised = 0;
+  std::atomic<int> raised = 0;
+  static_assert(std::atomic<int>::is_always_lock_free);
 };

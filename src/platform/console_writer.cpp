@@ -141,7 +141,7 @@ void ConsoleWriter::append(const char* bytes, std::size_t length) {
   used_ += length;
 }
 
-bool ConsoleWriter::take_break() {
+bool ConsoleWriter::draw_break() {
   break_flag_.raised = 0;
   sync();
   device_.discard_input();

@@ -34,10 +34,10 @@ class ConsoleWriter {
   void draw(std::uint8_t byte);
   void draw_line_end();
 
-  // Ends a write statement with the break check. When the break key was
+  // The break check that ends every write statement. When the break key was
   // pressed, clears it, drops typed keys, draws "^C" and a line end, and
   // returns true: the run is to end with status 255.
-  bool end_statement() { return break_flag_.raised != 0 && take_break(); }
+  bool take_pending_break() { return break_flag_.raised != 0 && draw_break(); }
 
   // Sends what is held to the device.
   void sync();
@@ -56,7 +56,7 @@ class ConsoleWriter {
   void move_down();
   void move_back();
   void wrap();
-  bool take_break();
+  bool draw_break();
   void append(const char* bytes, std::size_t length);
   void append(char byte) { buffer_[used_++] = byte; }
 

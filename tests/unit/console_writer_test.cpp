@@ -148,7 +148,7 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
   std::string expected = "\r";
   for (int i = 0; i < 3000; ++i) {
     writer.draw(static_cast<std::uint8_t>(0x80 + i % 32));  // two UTF-8 bytes each
-    EXPECT_FALSE(writer.end_statement());
+    EXPECT_FALSE(writer.take_pending_break());
     expected += letters.substr(static_cast<std::size_t>(i % 32) * 2, 2);
     if (i % 80 == 79) {
       expected +=
@@ -168,14 +168,14 @@ TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
   ConsoleWriter writer(terminal, flag);
   writer.draw('\r');
   writer.draw('x');
-  EXPECT_FALSE(writer.end_statement());
+  EXPECT_FALSE(writer.take_pending_break());
   flag.raised = 1;
   writer.draw('y');
-  EXPECT_TRUE(writer.end_statement());
+  EXPECT_TRUE(writer.take_pending_break());
   EXPECT_EQ(terminal.sent,
             "\rxy^C\r\x1b"
             "D");
   EXPECT_EQ(terminal.discards, 1);
-  EXPECT_EQ(flag.raised, 0);
+  EXPECT_EQ(flag.raised.load(), 0);
   EXPECT_EQ(writer.column(), 0);
 }
