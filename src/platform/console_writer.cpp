@@ -89,7 +89,9 @@ void ConsoleWriter::draw(std::uint8_t byte) {
 
 void ConsoleWriter::draw_glyph(std::uint8_t byte) {
   const Glyph& glyph = glyphs_[byte];
-  append(glyph.bytes, glyph.size);
+  for (std::uint8_t i = 0; i < glyph.size; ++i) {
+    append(glyph.bytes[i]);
+  }
   if (!column_known_) {
     late_wrap_possible_ = kind_ == ConsoleKind::screen;
     return;
