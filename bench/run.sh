@@ -13,7 +13,8 @@ root="$PWD"
 out="$root/bench/out"
 build="$root/build/bench"
 fortune_bin=/usr/games/fortune
-faketime_library="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)"
+faketime_libraries=(/usr/lib/*/faketime/libfaketime.so.1)
+faketime_library="${faketime_libraries[0]}"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJOKES_BUILD_TESTS=OFF -DJOKES_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null

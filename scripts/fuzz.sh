@@ -13,7 +13,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 root="$PWD"
 findings="$root/build/fuzz/findings"
 mkdir -p "$findings"
-for target in excerpt_fuzz log_fuzz; do
+for target in excerpt_fuzz log_fuzz collect_fuzz; do
   corpus="$(mktemp -d)"
   name="${target%_fuzz}"
   echo "fuzzing $name for ${seconds}s"

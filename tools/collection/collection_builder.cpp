@@ -1,26 +1,42 @@
 #include "collection/collection_builder.h"
 
+#include "collection/line_wrapper.h"
+#include "collection/text_cleaner.h"
+
 namespace {
 
 struct EncodedJoke {
-  std::string body;  // the joke's lines with CR LF, and the empty line after it
-  std::size_t replaced;
+  std::vector<std::string> lines;  // code page 866, without line ends
+  std::size_t replaced = 0;
 };
 
 EncodedJoke encode_joke(const Joke& joke, const Cp866Encoder& encoder) {
-  EncodedJoke encoded{{}, 0};
+  EncodedJoke encoded;
   for (const std::string& line : joke) {
-    encoded.replaced += encoder.encode(line, encoded.body);
-    encoded.body += "\r\n";
+    encoded.replaced += encoder.encode(line, encoded.lines.emplace_back());
   }
-  encoded.body += "\r\n";
   return encoded;
+}
+
+// Each copy is wrapped on its own: its number's width decides where the
+// first line breaks.
+void append_numbered(const EncodedJoke& joke, std::size_t number, std::size_t wrap_width,
+                     std::string& out) {
+  const std::size_t start = out.size();
+  out += std::to_string(number);
+  out += ". ";
+  std::size_t used = out.size() - start;
+  for (const std::string& line : joke.lines) {
+    wrap_line(line, wrap_width, used, out);
+    used = 0;
+  }
+  out += "\r\n";
 }
 
 }  // namespace
 
 Collection build_collection(const std::vector<Joke>& jokes, const Cp866Encoder& encoder,
-                            std::size_t repeat_to_size) {
+                            std::size_t repeat_to_size, std::size_t wrap_width) {
   Collection collection;
   if (jokes.empty()) {
     return collection;
@@ -34,10 +50,18 @@ Collection build_collection(const std::vector<Joke>& jokes, const Cp866Encoder& 
   collection.distinct = jokes.size();
   do {
     for (const EncodedJoke& joke : encoded) {
-      collection.bytes += std::to_string(++collection.jokes);
-      collection.bytes += ". ";
-      collection.bytes += joke.body;
+      append_numbered(joke, ++collection.jokes, wrap_width, collection.bytes);
     }
   } while (collection.bytes.size() < repeat_to_size);
+  return collection;
+}
+
+Collection make_collection(std::string_view input, const Cp866Encoder& encoder,
+                           CollectionLayout layout) {
+  const CleanText clean = clean_text(input);
+  Collection collection =
+      build_collection(split_jokes(clean.text), encoder, layout.repeat_to_size, layout.wrap_width);
+  collection.invalid = clean.invalid;
+  collection.controls = clean.controls;
   return collection;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collection/cp866_encoder.h"
@@ -16,11 +17,26 @@ struct Collection {
   std::string bytes;         // code page 866, CR LF line ends
   std::size_t jokes = 0;     // numbered entries written
   std::size_t distinct = 0;  // different jokes among them
-  std::size_t replaced = 0;  // characters replaced by '?', counted once per joke
+  std::size_t replaced = 0;  // characters the code page lacks, with no look-alike: '?'
+  std::size_t invalid = 0;   // invalid UTF-8 stretches of the input: '?'
+  std::size_t controls = 0;  // control characters of the input, left out
 };
 
 // Numbers the jokes "1. ", "2. ", ... and ends every line with CR LF, an
-// empty line after each joke. With repeat_to_size, the jokes are repeated,
-// numbers rising, until the collection holds at least that many bytes.
+// empty line after each joke; lines wider than wrap_width columns (the
+// number included) are wrapped, none with 0. With repeat_to_size, the jokes
+// are repeated, numbers rising, until the collection holds at least that many
+// bytes. Characters the code page lacks are counted once per joke, not per
+// copy.
 Collection build_collection(const std::vector<Joke>& jokes, const Cp866Encoder& encoder,
-                            std::size_t repeat_to_size);
+                            std::size_t repeat_to_size, std::size_t wrap_width = 0);
+
+struct CollectionLayout {
+  std::size_t wrap_width = 0;
+  std::size_t repeat_to_size = 0;
+};
+
+// The whole way from input bytes (fortune files or paragraphs of UTF-8
+// text, see clean_text and split_jokes) to a collection.
+Collection make_collection(std::string_view input, const Cp866Encoder& encoder,
+                           CollectionLayout layout);

@@ -7,8 +7,9 @@
 // One joke: its lines, without line ends.
 using Joke = std::vector<std::string>;
 
-// Splits a text into jokes. A text with a line holding only "%" is read as a
-// fortune file (jokes between such lines); any other text has one joke per
-// paragraph (jokes between blank lines). CR LF line ends are taken as LF;
-// blank lines around a joke and trailing blanks on its lines are dropped.
+// Splits a text with LF line ends (as clean_text leaves it) into jokes. A
+// text with a line holding only "%" is read as a fortune file (jokes between
+// such lines); any other text has one joke per paragraph (jokes between
+// blank lines). Blank lines around a joke and trailing blanks on its lines
+// are dropped.
 std::vector<Joke> split_jokes(std::string_view text);

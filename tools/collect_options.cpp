@@ -1,0 +1,143 @@
+#include "collect_options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "collection/collection_builder.h"
+#include "input_files.h"
+#include "tool_messages.h"
+
+namespace {
+
+// The number of the first row wants room: a width leaves at least 8 columns
+// beside the widest number a collection can have.
+constexpr unsigned long long MIN_WRAP_WIDTH = 20;
+constexpr unsigned long long MAX_WRAP_WIDTH = 65535;
+constexpr unsigned long long MAX_SIZE = 1ULL << 32U;
+
+void print_help() {
+  std::printf(
+      "Usage: %s [OPTION]... FILE...\n"
+      "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
+      "\"2. \", ..., in code page 866 with CR LF line ends, lines wrapped at %zu\n"
+      "columns. Characters the code page lacks get a look-alike where one exists\n"
+      "(\"(C)\" for the copyright sign), else '?'.\n"
+      "\n"
+      "A FILE with lines holding only \"%%\" is read as a fortune file; any other FILE\n"
+      "as UTF-8 text with one joke per paragraph. FILE \"-\" is standard input.\n"
+      "\n"
+      "  -o, --output=FILE  write the collection to FILE (default: %s), or with\n"
+      "                     \"-\" to standard output\n"
+      "  -w, --wrap=WIDTH   wrap lines at WIDTH columns, %llu or more (default: %zu);\n"
+      "                     0 keeps the lines as they are\n"
+      "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
+      "                     holds %zu bytes, so that no jump falls past its end\n"
+      "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes\n"
+      "  -f, --force        replace the output file if it exists\n"
+      "  -q, --quiet        print no summary\n"
+      "  -h, --help         show this help and exit\n"
+      "  -V, --version      show the version and exit\n"
+      "\n"
+      "Inputs of more than %zu MiB in all are refused.\n"
+      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n",
+      PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH, SAFE_SIZE,
+      INPUT_LIMIT >> 20U);
+}
+
+int usage_error(const std::string& message) {
+  complain(message);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", PROGRAM);
+  return EXIT_USAGE;
+}
+
+// A decimal number from low to high, nothing else.
+bool parse_number(const char* text, unsigned long long low, unsigned long long high,
+                  std::size_t& number) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (text[0] < '0' || text[0] > '9' || errno != 0 || *end != '\0' || value < low || value > high) {
+    return false;
+  }
+  number = static_cast<std::size_t>(value);
+  return true;
+}
+
+// The option getopt stopped at, as the user wrote it: "--bogus" (without any
+// "=value"), or "-x" also from within "-qx".
+std::string option_named(char** argv) {
+  const std::string word = argv[optind - 1];
+  if (word.starts_with("--")) {
+    return word.substr(0, word.find('='));
+  }
+  return std::string("-") + static_cast<char>(optopt);
+}
+
+}  // namespace
+
+int parse_options(int argc, char** argv, Options& options) {
+  static const option LONG_OPTIONS[] = {{"output", required_argument, nullptr, 'o'},
+                                        {"wrap", required_argument, nullptr, 'w'},
+                                        {"repeat", no_argument, nullptr, 'r'},
+                                        {"size", required_argument, nullptr, 's'},
+                                        {"force", no_argument, nullptr, 'f'},
+                                        {"quiet", no_argument, nullptr, 'q'},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, 'V'},
+                                        {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  for (int option = 0;
+       (option = getopt_long(argc, argv, ":o:w:rs:fqhV", LONG_OPTIONS, nullptr)) != -1;) {
+    switch (option) {
+      case 'o':
+        options.output = optarg;
+        break;
+      case 'w':
+        if (!parse_number(optarg, 0, MAX_WRAP_WIDTH, options.wrap_width) ||
+            (options.wrap_width != 0 && options.wrap_width < MIN_WRAP_WIDTH)) {
+          return usage_error("--wrap takes 0 (lines as they are) or a width of " +
+                             std::to_string(MIN_WRAP_WIDTH) + " to " +
+                             std::to_string(MAX_WRAP_WIDTH) + " columns, not '" + optarg + "'");
+        }
+        break;
+      case 'r':
+        options.repeat_to_size = SAFE_SIZE;
+        break;
+      case 's':
+        if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
+          return usage_error("--size takes a number of bytes, at most 4 GiB, not '" +
+                             std::string(optarg) + "'");
+        }
+        break;
+      case 'f':
+        options.force = true;
+        break;
+      case 'q':
+        options.quiet = true;
+        break;
+      case 'h':
+        print_help();
+        return EXIT_OK;
+      case 'V':
+        std::printf("%s 1.0.0\n", PROGRAM);
+        return EXIT_OK;
+      case ':':
+        return usage_error("option " + option_named(argv) + " needs a value");
+      default:
+        return usage_error("unknown option " + option_named(argv));
+    }
+  }
+  for (int i = optind; i < argc; ++i) {
+    options.inputs.emplace_back(argv[i]);
+  }
+  if (options.inputs.empty()) {
+    return usage_error("no input file given");
+  }
+  if (options.output.empty()) {
+    return usage_error("the output file name is empty");
+  }
+  return -1;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "collection/line_wrapper.h"
+
+inline constexpr const char* DEFAULT_OUTPUT = "anech.txt";
+inline constexpr const char* STANDARD_STREAM = "-";
+
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_FAILED = 1;
+inline constexpr int EXIT_USAGE = 2;
+
+struct Options {
+  std::string output = DEFAULT_OUTPUT;  // "-": standard output
+  std::size_t repeat_to_size = 0;       // 0: each joke once
+  std::size_t wrap_width = DEFAULT_WRAP_WIDTH;
+  bool force = false;
+  bool quiet = false;
+  std::vector<std::string> inputs;  // "-": standard input
+};
+
+// Reads the command line into options. Returns -1 to go on, or the exit
+// status to end with: after --help or --version, or wrong usage (named on
+// standard error).
+int parse_options(int argc, char** argv, Options& options);

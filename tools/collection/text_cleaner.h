@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Input text made safe to split into jokes: every invalid UTF-8 stretch
+// becomes '?', control characters other than TAB and the line ends are left
+// out (a backspace, bell or escape never reaches a screen), and every line
+// end, CR LF, a lone CR (old Mac files) or LF, becomes one LF.
+struct CleanText {
+  std::string text;          // valid UTF-8, LF line ends
+  std::size_t invalid = 0;   // invalid stretches, each now one '?'
+  std::size_t controls = 0;  // control characters left out
+};
+
+CleanText clean_text(std::string_view bytes);

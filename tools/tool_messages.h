@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+inline constexpr const char* PROGRAM = "jokes-collect";
+
+// "jokes-collect: MESSAGE" on standard error.
+void complain(const std::string& message);
+
+// "jokes-collect: NAME: " and the system's words for error_number.
+void complain(const std::string& name, int error_number);
+
+// The count with its noun in the form that fits: "1 joke", "2 jokes".
+std::string count_of(std::size_t count, const char* one, const char* many);
