@@ -16,8 +16,8 @@ fortune_bin=/usr/games/fortune
 faketime_libraries=(/usr/lib/*/faketime/libfaketime.so.1)
 faketime_library="${faketime_libraries[0]}"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJOKES_BUILD_TESTS=OFF -DJOKES_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >/dev/null
 host="$build/bench/pty-host"
 jokes="$build/src/jokes"
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Format and static checks over the program and its tool, on the compile
-# commands of the ci build (run scripts/test.sh quick first, or let
-# scripts/test.sh call this), and shellcheck over every script. Any finding
-# fails.
+# commands of the ci build (configured here), and shellcheck over every
+# script. Any finding fails, and is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -10,9 +9,18 @@ ensure_packages "${LINT_PACKAGES[@]}"
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
+cmake --preset ci >/dev/null  # the compile commands clang-tidy reads
 mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
-printf '%s\n' "${checked[@]}" |
-  xargs -P "$(nproc)" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>/dev/null
+status=0
+findings="$(printf '%s\n' "${checked[@]}" |
+  xargs -P "$(nproc)" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>&1)" ||
+  status=$?
+# clang-tidy counts the warnings it read in system headers; only findings show.
+printf '%s\n' "$findings" | grep -v -E '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$' || true
+if [ "$status" -ne 0 ]; then
+  echo "lint: clang-tidy found the problems above" >&2
+  exit 1
+fi
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck -x "${scripts[@]}"
 echo "lint: clean"

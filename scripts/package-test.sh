@@ -17,9 +17,8 @@ fi
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
 build=build/package
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJOKES_BUILD_TESTS=OFF \
-  -DJOKES_MAINTAINER="Package Test <package-test@example.org>" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --preset package -DJOKES_MAINTAINER="Package Test <package-test@example.org>" >/dev/null
+cmake --build --preset package -j "$(nproc)" >/dev/null
 (cd "$build" && rm -f jokes_*.deb && cpack >/dev/null)
 package="$(echo "$PWD/$build"/jokes_*.deb)"
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
-#   1. the unit and end-to-end tests, release build, warnings as errors,
-#      and the format and static checks;
-#   2. the same tests under the address and undefined-behaviour sanitizers;
-#   3. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
-#   4. the Debian package: install, use, remove (as root only).
+#   1. the unit and end-to-end tests, release build, warnings as errors;
+#   2. the format and static checks;
+#   3. the same tests under the address and undefined-behaviour sanitizers;
+#   4. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
+#   5. the Debian package: install, use, remove (as root only).
 # scripts/test.sh quick runs step 1 alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,11 +20,11 @@ suite() {
 }
 
 suite ci
-echo "== lint"
-scripts/lint.sh
 if [ "${1:-}" = quick ]; then
   exit 0
 fi
+echo "== lint"
+scripts/lint.sh
 suite asan
 echo "== fuzzing"
 scripts/fuzz.sh
