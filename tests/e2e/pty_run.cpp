@@ -416,6 +416,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   ::close(master);
   decode_status(wait_status, result);
   result.rows = screen.rows();
+  result.grid = screen.grid();
   result.cursor_row = screen.cursor_row();
   result.cursor_column = screen.cursor_column();
   result.bells = screen.bells();

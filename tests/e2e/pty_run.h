@@ -53,6 +53,7 @@ struct RunResult {
   int status = -1;                // exit status, or -1 when ended by a signal
   int signal = 0;                 // the signal that ended it
   std::vector<std::string> rows;  // each with "|" after the last column
+  std::vector<std::string> grid;  // rows, the cursor's cell as CURSOR_MARK
   int cursor_row = 0;
   int cursor_column = 0;
   int bells = 0;
