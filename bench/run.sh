@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind strace time faketime fortune-mod fortunes-ru
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev libgtest-dev libvterm-dev valgrind strace \
+  time faketime fortune-mod fortunes-ru
 
 RUNS="${RUNS:-300}"
 SIZE=2600000
@@ -15,8 +16,10 @@ build="$root/build/bench"
 fortune_bin=/usr/games/fortune
 faketime_library="$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJOKES_BUILD_TESTS=OFF -DJOKES_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+# The tests' tree too: the micro-benchmarks draw on the tests' doubles. Only
+# the programs measured are built.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJOKES_BUILD_TESTS=ON -DJOKES_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target jokes jokes-collect pty-host inner_loops >/dev/null
 host="$build/bench/pty-host"
 jokes="$build/src/jokes"
 
