@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind strace time faketime fortune-mod fortunes-ru
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind strace \
+  time faketime fortune-mod fortunes-ru
 
 RUNS="${RUNS:-300}"
 SIZE=2600000

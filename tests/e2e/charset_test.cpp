@@ -62,22 +62,16 @@ TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
   };
   // Л 6 n, a box line (0x80 in KOI8-R), a double one (0xA0 there), a smiling
   // face (in neither), Ё ж.
-  std::string collection =
+  const std::string collection =
       "1. \x8b"
-      "6n \xc4 \xcd \x01 \xf0\xa6\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    collection += "line " + std::to_string(i) + "\r\n";
-  }
+      "6n \xc4 \xcd \x01 \xf0\xa6\r\n" +
+      crlf_lines(2, 20);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    prepare(dir, collection);
-    RunOptions options;
-    options.locale = row.locale;
-    options.locale_path = row.locale_path;
-    options.utf8_terminal = false;
-    options.fake_time = "2026-12-18 00:00:00.00";
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result = prepare_and_run(
+        dir, collection,
+        {.locale = row.locale, .locale_path = row.locale_path, .utf8_terminal = false});
     EXPECT_EQ(result.status, 0);
     for (const char byte : result.output) {
       const auto value = static_cast<unsigned char>(byte);

@@ -11,10 +11,26 @@
 
 inline const std::string TITLE_ROW = " -= Анекдоты =-";
 
+// The usual clock: midnight seeds 0, which jumps to offset 0.
+inline const std::string MIDNIGHT = "2026-12-18 00:00:00.00";
+// Jumps to 1,988,805.
+inline const std::string AFTERNOON = "2026-12-18 12:34:56.78";
+
 // A folder ready for a run: an empty log and the given collection.
 inline void prepare(const TempDir& dir, const std::string& collection) {
   dir.write("log", "");
   dir.write("anech.txt", collection);
+}
+
+// The usual run: dir prepared with the collection, the clock at midnight
+// unless the options name another time.
+inline RunResult prepare_and_run(const TempDir& dir, const std::string& collection,
+                                 RunOptions options = {}) {
+  prepare(dir, collection);
+  if (options.fake_time.empty()) {
+    options.fake_time = MIDNIGHT;
+  }
+  return run_jokes(dir, options);
 }
 
 // The realistic collection every screen test draws from, made once.

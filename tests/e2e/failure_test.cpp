@@ -11,33 +11,23 @@ TEST(Failure, ReportsTheCodeWhereTheScreenStands) {
     const char* name;
     bool has_log;
     std::string collection;  // empty: no joke file
-    const char* fake_time;
+    std::string fake_time;
     int status;
     std::vector<std::string> text;
   };
   const Row rows[] = {
-      {"no log",
-       false,
-       twenty_lines(),
-       "2026-12-18 00:00:00.00",
-       2,
-       {"Runtime error 002 at 0000:0047."}},
-      {"no joke file",
-       true,
-       "",
-       "2026-12-18 00:00:00.00",
-       2,
-       {TITLE_ROW, "", "Runtime error 002 at 0000:0131."}},
+      {"no log", false, twenty_lines(), MIDNIGHT, 2, {"Runtime error 002 at 0000:0047."}},
+      {"no joke file", true, "", MIDNIGHT, 2, {TITLE_ROW, "", "Runtime error 002 at 0000:0131."}},
       {"file too short for the offset",
        true,
        twenty_lines(),
-       "2026-12-18 12:34:56.78",
+       AFTERNOON,
        100,
        {TITLE_ROW, "", "Runtime error 100 at 0000:0176."}},
       {"file ends before the 20th CR",
        true,
        "1. a\r\nb",
-       "2026-12-18 00:00:00.00",
+       MIDNIGHT,
        100,
        {TITLE_ROW, "", "1. a", "bRuntime error 100 at 0000:01F4."}},
   };
@@ -50,9 +40,7 @@ TEST(Failure, ReportsTheCodeWhereTheScreenStands) {
     if (!row.collection.empty()) {
       dir.write("anech.txt", row.collection);
     }
-    RunOptions options;
-    options.fake_time = row.fake_time;
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result = run_jokes(dir, {.fake_time = row.fake_time});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_EQ(result.cursor_row, static_cast<int>(row.text.size()));
@@ -82,9 +70,7 @@ TEST(Failure, ReadOnlyFilesAreAccessDeniedForAnUnprivilegedUser) {
     TempDir dir;
     dir.write("log", "old\r\n", row.log_mode);
     dir.write("anech.txt", twenty_lines(), row.joke_mode);
-    RunOptions options;
-    options.unprivileged = true;
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result = run_jokes(dir, {.unprivileged = true});
     EXPECT_EQ(result.status, 5);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_EQ(dir.read("anech.txt"), twenty_lines());

@@ -7,65 +7,55 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "e2e_support.h"
 
 TEST(Fault, OddFilesStopWithTheSystemsReason) {
   REQUIRE_FAKETIME();
+  using Make = void (*)(const TempDir&, const char*);
   struct Row {
     const char* name;
-    const char* file;
-    std::function<void(const TempDir&)> make;
-    const char* fake_time;
+    const char* file;  // made in place of the prepared one
+    Make make;
+    std::string fake_time;
     int status;
     std::vector<std::string> text;
   };
-  const auto folder = [](const char* name) {
-    return [name](const TempDir& dir) { ::mkdir(dir.file(name).c_str(), 0777); };
+  const Make folder = [](const TempDir& dir, const char* file) {
+    ::mkdir(dir.file(file).c_str(), 0777);
   };
-  const auto dangling = [](const char* name) {
-    return [name](const TempDir& dir) { ::symlink("gone", dir.file(name).c_str()); };
+  const Make dangling = [](const TempDir& dir, const char* file) {
+    ::symlink("gone", dir.file(file).c_str());
   };
-  const auto fifo = [](const char* name) {
-    return [name](const TempDir& dir) { ::mkfifo(dir.file(name).c_str(), 0666); };
+  const Make fifo = [](const TempDir& dir, const char* file) {
+    ::mkfifo(dir.file(file).c_str(), 0666);
   };
-  const auto empty = [](const char* name) {
-    return [name](const TempDir& dir) { dir.write(name, ""); };
-  };
-  const char* midnight = "2026-12-18 00:00:00.00";
-  const char* afternoon = "2026-12-18 12:34:56.78";  // jumps to 1,988,805
+  const Make empty = [](const TempDir& dir, const char* file) { dir.write(file, ""); };
   const Row rows[] = {
-      {"log is a folder", "log", folder("log"), midnight, 21, {"Runtime error 021 at 0000:0047."}},
-      {"log is a dangling link",
-       "log",
-       dangling("log"),
-       midnight,
-       2,
-       {"Runtime error 002 at 0000:0047."}},
+      {"log is a folder", "log", folder, MIDNIGHT, 21, {"Runtime error 021 at 0000:0047."}},
+      {"log is a dangling link", "log", dangling, MIDNIGHT, 2, {"Runtime error 002 at 0000:0047."}},
       {"collection is a folder",
        "anech.txt",
-       folder("anech.txt"),
-       midnight,
+       folder,
+       MIDNIGHT,
        21,
        {TITLE_ROW, "", "Runtime error 021 at 0000:0131."}},
       {"collection is a dangling link",
        "anech.txt",
-       dangling("anech.txt"),
-       midnight,
+       dangling,
+       MIDNIGHT,
        2,
        {TITLE_ROW, "", "Runtime error 002 at 0000:0131."}},
       {"collection is empty",
        "anech.txt",
-       empty("anech.txt"),
-       midnight,
+       empty,
+       MIDNIGHT,
        100,
        {TITLE_ROW, "", "Runtime error 100 at 0000:0176."}},
       // A pipe is read from its start, but cannot be jumped into.
       {"collection is a pipe, jumped into",
        "anech.txt",
-       fifo("anech.txt"),
-       afternoon,
+       fifo,
+       AFTERNOON,
        29,
        {TITLE_ROW, "", "Runtime error 029 at 0000:0176."}},
   };
@@ -74,10 +64,8 @@ TEST(Fault, OddFilesStopWithTheSystemsReason) {
     TempDir dir;
     prepare(dir, twenty_lines());
     ::unlink(dir.file(row.file).c_str());
-    row.make(dir);
-    RunOptions options;
-    options.fake_time = row.fake_time;
-    const RunResult result = run_jokes(dir, options);
+    row.make(dir, row.file);
+    const RunResult result = run_jokes(dir, {.fake_time = row.fake_time});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_TRUE(result.settings_restored);
@@ -93,9 +81,7 @@ TEST(Fault, ALogThatIsAPipeHandsTheRecordOn) {
   ASSERT_EQ(::mkfifo(dir.file("log").c_str(), 0666), 0);
   const int reader = ::open(dir.file("log").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  RunOptions options;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT});
   char record[128] = {};
   const ssize_t got = ::read(reader, record, sizeof record);
   ::close(reader);
@@ -110,9 +96,8 @@ TEST(Fault, NoFreeFileDescriptor) {
 #endif
   TempDir dir;
   prepare(dir, twenty_lines());
-  RunOptions options;
-  options.open_file_limit = 4;  // standard streams and the terminal, nothing more
-  const RunResult result = run_jokes(dir, options);
+  // Standard streams and the terminal, nothing more.
+  const RunResult result = run_jokes(dir, {.open_file_limit = 4});
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(result.rows, rows_of({"Runtime error 004 at 0000:0047."}));
   EXPECT_EQ(dir.read("log"), "");
@@ -121,9 +106,7 @@ TEST(Fault, NoFreeFileDescriptor) {
 TEST(Fault, ReadOnlyFileSystem) {
   TempDir dir;
   prepare(dir, twenty_lines());
-  RunOptions options;
-  options.read_only_folder = true;
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = run_jokes(dir, {.read_only_folder = true});
   if (result.status == SETUP_REFUSED) {
     GTEST_SKIP() << "no mount namespace on this machine";
   }
@@ -166,10 +149,9 @@ TEST(Fault, AWholeRunHasNoMemoryErrors) {
   }
   TempDir dir;
   prepare(dir, demo());
-  RunOptions options;
-  options.wrapper = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=99",
-                     "--log-file=" + dir.file("valgrind.txt")};
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result =
+      run_jokes(dir, {.wrapper = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=99",
+                                  "--log-file=" + dir.file("valgrind.txt")}});
   EXPECT_EQ(result.status, 0) << dir.read("valgrind.txt");
   EXPECT_EQ(dir.read("valgrind.txt"), "");
   EXPECT_EQ(result.rows[0], rows_of({TITLE_ROW})[0]);
@@ -204,10 +186,8 @@ TEST(Fault, ClosedStandardDescriptorsNeverReachAFile) {
     const std::string& collection = row.too_short ? std::string("1. a\r\nb") : demo();
     prepare(dir, collection);
     dir.write("log", "old\r\n");
-    RunOptions options;
-    options.controlling_terminal = row.terminal;
-    options.closed_descriptors = row.closed;
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result =
+        run_jokes(dir, {.controlling_terminal = row.terminal, .closed_descriptors = row.closed});
     EXPECT_EQ(result.status, row.status);
     EXPECT_TRUE(dir.read("anech.txt") == collection) << "the collection was written to";
     // One record more, and nothing else.
@@ -225,9 +205,7 @@ TEST(Fault, AFileSizeLimitLeavesTheLogAsItWas) {
   prepare(dir, twenty_lines());
   const std::string old_log = "old\r\n\x1a";
   dir.write("log", old_log);
-  RunOptions options;
-  options.file_size_limit = static_cast<long>(old_log.size());
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = run_jokes(dir, {.file_size_limit = static_cast<long>(old_log.size())});
   EXPECT_EQ(result.status, 101);
   EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
   EXPECT_EQ(dir.read("log"), old_log);

@@ -34,9 +34,7 @@ TEST(Load, TwoHundredRunsAtOnceAllKeepTheirRecords) {
   REQUIRE_FAKETIME();
   TempDir dir;
   prepare(dir, demo());
-  RunOptions options;
-  options.fake_time = "2026-12-18 12:34:56.78";
-  run_together(dir, options, 200);
+  run_together(dir, {.fake_time = AFTERNOON}, 200);
   EXPECT_EQ(dir.read("log"), records(200));
 }
 
@@ -47,9 +45,6 @@ TEST(Load, RunsAtOnceCutTheEndMarkOnce) {
   TempDir dir;
   prepare(dir, demo());
   dir.write("log", "Thursday, 17.12.2026 - 23:10:00.00\r\n\x1a");
-  RunOptions options;
-  options.fake_time = "2026-12-18 12:34:56.78";
-  options.preload = SLOW_CUT_SHIM;
-  run_together(dir, options, 50);
+  run_together(dir, {.fake_time = AFTERNOON, .preload = SLOW_CUT_SHIM}, 50);
   EXPECT_EQ(dir.read("log"), "Thursday, 17.12.2026 - 23:10:00.00\r\n" + records(50));
 }

@@ -10,10 +10,8 @@ TEST(Log, ARunAppendsItsLocalTimeRecordAndDrawsTheJoke) {
   TempDir dir;
   prepare(dir, demo());
   dir.write("log", "Thursday, 17.12.2026 - 23:10:00.00\r\n\x1a");
-  RunOptions options;
-  options.time_zone = "Europe/Moscow";
-  options.fake_time = "2026-12-20 00:05:07.03";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result =
+      run_jokes(dir, {.fake_time = "2026-12-20 00:05:07.03", .time_zone = "Europe/Moscow"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("log"),
             "Thursday, 17.12.2026 - 23:10:00.00\r\nSunday, 20.12.2026 - 00:05:07.03\r\n");

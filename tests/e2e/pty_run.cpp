@@ -1,7 +1,6 @@
 #include "pty_run.h"
 
 #include <fcntl.h>
-#include <glob.h>
 #include <grp.h>
 #include <linux/close_range.h>
 #include <poll.h>
@@ -12,7 +11,6 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,9 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -248,51 +244,6 @@ pid_t start_without_terminal(const TempDir& dir, const RunOptions& options) {
   return pid;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "jokes-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp");
-  }
-  path_ = pattern;
-  ::chmod(path_.c_str(), 0777);  // an unprivileged run must be able to enter it
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes, mode_t mode) const {
-  std::ofstream(file(name), std::ios::binary) << bytes;
-  ::chmod(file(name).c_str(), mode);
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string runnable_copy(const TempDir& dir, const std::string& program) {
-  const std::string copy =
-      dir.file(".program-" + std::filesystem::path(program).filename().string());
-  std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-  ::chmod(copy.c_str(), 0755);
-  return copy;
-}
-
-std::string faketime_library() {
-  glob_t found{};
-  std::string path;
-  if (::glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 &&
-      found.gl_pathc > 0) {
-    path = found.gl_pathv[0];
-  }
-  ::globfree(&found);
-  return path;
-}
-
 namespace {
 
 // Reads what a shell would find waiting on the terminal after the run; when
@@ -465,6 +416,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   ::close(master);
   decode_status(wait_status, result);
   result.rows = screen.rows();
+  result.grid = screen.grid();
   result.cursor_row = screen.cursor_row();
   result.cursor_column = screen.cursor_column();
   result.bells = screen.bells();

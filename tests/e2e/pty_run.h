@@ -7,24 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "test_folder.h"
+
 class VtermScreen;
-
-// A folder of its own for one test, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::string& bytes, mode_t mode = 0666) const;
-  std::string read(const std::string& name) const;
-
- private:
-  std::string path_;
-};
 
 struct RunOptions {
   int rows = 25;
@@ -68,6 +53,7 @@ struct RunResult {
   int status = -1;                // exit status, or -1 when ended by a signal
   int signal = 0;                 // the signal that ended it
   std::vector<std::string> rows;  // each with "|" after the last column
+  std::vector<std::string> grid;  // rows, the cursor's cell as CURSOR_MARK
   int cursor_row = 0;
   int cursor_column = 0;
   int bells = 0;
@@ -89,10 +75,3 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options);
 // Starts a run without a terminal, standard output discarded; the caller
 // waits for the returned process.
 pid_t start_without_terminal(const TempDir& dir, const RunOptions& options);
-
-// A copy of a built program in the test's folder, where an unprivileged user
-// can run it even when the build tree is closed to others.
-std::string runnable_copy(const TempDir& dir, const std::string& program);
-
-// The libfaketime library, or empty when it is not installed.
-std::string faketime_library();

@@ -5,10 +5,7 @@
 TEST(Run, DrawsTheExcerptAtTheClocksOffset) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, demo());
-  RunOptions options;
-  options.fake_time = "2026-12-18 12:34:56.78";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = prepare_and_run(dir, demo(), {.fake_time = AFTERNOON});
   const std::vector<std::string> expected = {
       R"( -= Анекдоты =-                                                                 |)",
       R"(                                                                                |)",
@@ -32,13 +29,11 @@ TEST(Run, DrawsTheExcerptAtTheClocksOffset) {
       R"(- Бабуль, я же в машине поеду.                                                  |)",
       R"(- Вот машине и надень.                                                          |)",
       R"(                                                                                |)",
-      R"(...                                                                             |)",
+      R"(...▮                                                                            |)",
       R"(                                                                                |)",
       R"(                                                                                |)",
   };
-  EXPECT_EQ(result.rows, expected);
-  EXPECT_EQ(result.cursor_row, 22);
-  EXPECT_EQ(result.cursor_column, 3);
+  EXPECT_EQ(result.grid, expected);
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.settings_restored);
   EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 12:34:56.78\r\n");
@@ -48,47 +43,57 @@ TEST(Run, DrawsTheExcerptAtTheClocksOffset) {
 TEST(Run, MidnightShowsTheFirstJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, demo());
-  RunOptions options;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = prepare_and_run(dir, demo());
   EXPECT_EQ(result.rows[2], rows_of({"1. Программист приходит домой, жена спрашивает:"})[0]);
   EXPECT_EQ(result.status, 0);
 }
 
 // A screen 20 columns wide: a line of exactly 20 leaves an empty row below
 // it, a longer one wraps at once, TAB is one space, BS steps back, BEL rings.
+// The lone CR counts as a line: l19 is the 20th.
 TEST(Run, WrapsAtOnceAndActsOnlyOnCrLfBsBel) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  std::string lines = "1. " + std::string(17, 'a') + "\r\n" +          // 20 wide
-                      std::string(25, 'b') + "\r\n" +                  // wraps
-                      "c\td\r\n" + "ef\bg\a\r\n" + "lone\ncr\rX\r\n";  // lone LF, lone CR
-  for (int i = 6; i <= 20; ++i) {
-    lines += "l" + std::to_string(i) + "\r\n";
-  }
-  prepare(dir, lines + "unread\r\n");
-  RunOptions options;
-  options.rows = 30;
-  options.columns = 20;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
-  std::vector<std::string> text = {" -= Анекдоты =-",
-                                   "",
-                                   "1. " + std::string(17, 'a'),
-                                   "",
-                                   std::string(20, 'b'),
-                                   "bbbbb",
-                                   "c d",
-                                   "eg",
-                                   "lone",
-                                   "X   cr"};
-  // The lone CR counts as a line: l19 is the 20th.
-  for (int i = 6; i <= 19; ++i) {
-    text.push_back("l" + std::to_string(i));
-  }
-  text.push_back("...");
-  EXPECT_EQ(result.rows, rows_of(text, 30, 20));
+  const std::string lines = "1. " + std::string(17, 'a') + "\r\n" +          // 20 wide
+                            std::string(25, 'b') + "\r\n" +                  // wraps
+                            "c\td\r\n" + "ef\bg\a\r\n" + "lone\ncr\rX\r\n";  // lone LF, lone CR
+  const RunResult result = prepare_and_run(dir, lines + crlf_lines(6, 20, "l") + "unread\r\n",
+                                           {.rows = 30, .columns = 20});
+  // clang-format off
+  const std::vector<std::string> expected = {
+      R"( -= Анекдоты =-     |)",
+      R"(                    |)",
+      R"(1. aaaaaaaaaaaaaaaaa|)",
+      R"(                    |)",
+      R"(bbbbbbbbbbbbbbbbbbbb|)",
+      R"(bbbbb               |)",
+      R"(c d                 |)",
+      R"(eg                  |)",
+      R"(lone                |)",
+      R"(X   cr              |)",
+      R"(l6                  |)",
+      R"(l7                  |)",
+      R"(l8                  |)",
+      R"(l9                  |)",
+      R"(l10                 |)",
+      R"(l11                 |)",
+      R"(l12                 |)",
+      R"(l13                 |)",
+      R"(l14                 |)",
+      R"(l15                 |)",
+      R"(l16                 |)",
+      R"(l17                 |)",
+      R"(l18                 |)",
+      R"(l19                 |)",
+      R"(...▮                |)",
+      R"(                    |)",
+      R"(                    |)",
+      R"(                    |)",
+      R"(                    |)",
+      R"(                    |)",
+  };
+  // clang-format on
+  EXPECT_EQ(result.grid, expected);
   EXPECT_EQ(result.bells, 1);
   EXPECT_EQ(result.status, 0);
 }
@@ -99,26 +104,40 @@ TEST(Run, WrapsAtOnceAndActsOnlyOnCrLfBsBel) {
 TEST(Run, EscapeSequencesInTheFileShowAsGlyphs) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  std::string hostile =
+  const std::string hostile =
       "1. \x1b[2J\x1b[H\x1b]0;owned\x07\x1b[31m\x9b"
       "2J\x1b"
-      "c\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    hostile += "\x1b[" + std::to_string(i) + "A\r\n";
-  }
-  prepare(dir, hostile);
-  RunOptions options;
-  options.prompt = "user$ ";
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
-  std::vector<std::string> text = {"user$  -= Анекдоты =-", "", "1. ←[2J←[H←]0;owned←[31mЫ2J←c"};
-  for (int i = 2; i <= 20; ++i) {
-    text.push_back("←[" + std::to_string(i) + "A");
-  }
-  text.push_back("...");
-  EXPECT_EQ(result.rows, rows_of(text));
-  EXPECT_EQ(result.cursor_row, 22);
-  EXPECT_EQ(result.cursor_column, 3);
+      "c\r\n" +
+      crlf_lines(2, 20, "\x1b[", "A");
+  const RunResult result = prepare_and_run(dir, hostile, {.prompt = "user$ "});
+  const std::vector<std::string> expected = {
+      R"(user$  -= Анекдоты =-                                                           |)",
+      R"(                                                                                |)",
+      R"(1. ←[2J←[H←]0;owned←[31mЫ2J←c                                                   |)",
+      R"(←[2A                                                                            |)",
+      R"(←[3A                                                                            |)",
+      R"(←[4A                                                                            |)",
+      R"(←[5A                                                                            |)",
+      R"(←[6A                                                                            |)",
+      R"(←[7A                                                                            |)",
+      R"(←[8A                                                                            |)",
+      R"(←[9A                                                                            |)",
+      R"(←[10A                                                                           |)",
+      R"(←[11A                                                                           |)",
+      R"(←[12A                                                                           |)",
+      R"(←[13A                                                                           |)",
+      R"(←[14A                                                                           |)",
+      R"(←[15A                                                                           |)",
+      R"(←[16A                                                                           |)",
+      R"(←[17A                                                                           |)",
+      R"(←[18A                                                                           |)",
+      R"(←[19A                                                                           |)",
+      R"(←[20A                                                                           |)",
+      R"(...▮                                                                            |)",
+      R"(                                                                                |)",
+      R"(                                                                                |)",
+  };
+  EXPECT_EQ(result.grid, expected);
 }
 
 // The jump, pinned to the byte: a number whose first digit lies just before
@@ -126,21 +145,16 @@ TEST(Run, EscapeSequencesInTheFileShowAsGlyphs) {
 TEST(Run, TheClockPicksTheExactOffset) {
   REQUIRE_FAKETIME();
   struct Row {
-    const char* fake_time;
+    std::string fake_time;
     std::size_t offset;
   };
-  const Row rows[] = {{"2026-12-18 00:44:45.79", 39}, {"2026-12-18 12:34:56.78", 1'988'805}};
+  const Row rows[] = {{"2026-12-18 00:44:45.79", 39}, {AFTERNOON, 1'988'805}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fake_time);
     TempDir dir;
-    std::string collection = std::string(row.offset - 1, ' ') + "123. joke\r\n";
-    for (int i = 2; i <= 20; ++i) {
-      collection += "line\r\n";
-    }
-    prepare(dir, collection);
-    RunOptions options;
-    options.fake_time = row.fake_time;
-    const RunResult result = run_jokes(dir, options);
+    const std::string collection =
+        std::string(row.offset - 1, ' ') + "123. joke\r\n" + crlf_lines(2, 20);
+    const RunResult result = prepare_and_run(dir, collection, {.fake_time = row.fake_time});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.rows[2], rows_of({"23. joke"})[0]);
   }

@@ -8,22 +8,63 @@
 
 namespace {
 
-std::string numbered_lines() {
-  std::string text = "1. first\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    text += "line " + std::to_string(i) + "\r\n";
-  }
-  return text;
-}
+// twenty_lines() as drawn on the usual screen.
+const std::vector<std::string> TWENTY_LINES_SHOWN = {
+    R"( -= Анекдоты =-                                                                 |)",
+    R"(                                                                                |)",
+    R"(1. first                                                                        |)",
+    R"(line 2                                                                          |)",
+    R"(line 3                                                                          |)",
+    R"(line 4                                                                          |)",
+    R"(line 5                                                                          |)",
+    R"(line 6                                                                          |)",
+    R"(line 7                                                                          |)",
+    R"(line 8                                                                          |)",
+    R"(line 9                                                                          |)",
+    R"(line 10                                                                         |)",
+    R"(line 11                                                                         |)",
+    R"(line 12                                                                         |)",
+    R"(line 13                                                                         |)",
+    R"(line 14                                                                         |)",
+    R"(line 15                                                                         |)",
+    R"(line 16                                                                         |)",
+    R"(line 17                                                                         |)",
+    R"(line 18                                                                         |)",
+    R"(line 19                                                                         |)",
+    R"(line 20                                                                         |)",
+    R"(...▮                                                                            |)",
+    R"(                                                                                |)",
+    R"(                                                                                |)",
+};
 
-std::vector<std::string> numbered_screen() {
-  std::vector<std::string> text = {TITLE_ROW, "", "1. first"};
-  for (int i = 2; i <= 20; ++i) {
-    text.push_back("line " + std::to_string(i));
-  }
-  text.push_back("...");
-  return text;
-}
+// The same after the terminal's own echo of "ls", typed before the run.
+const std::vector<std::string> TWENTY_LINES_AFTER_ECHO = {
+    R"(ls                                                                              |)",
+    R"( -= Анекдоты =-                                                                 |)",
+    R"(                                                                                |)",
+    R"(1. first                                                                        |)",
+    R"(line 2                                                                          |)",
+    R"(line 3                                                                          |)",
+    R"(line 4                                                                          |)",
+    R"(line 5                                                                          |)",
+    R"(line 6                                                                          |)",
+    R"(line 7                                                                          |)",
+    R"(line 8                                                                          |)",
+    R"(line 9                                                                          |)",
+    R"(line 10                                                                         |)",
+    R"(line 11                                                                         |)",
+    R"(line 12                                                                         |)",
+    R"(line 13                                                                         |)",
+    R"(line 14                                                                         |)",
+    R"(line 15                                                                         |)",
+    R"(line 16                                                                         |)",
+    R"(line 17                                                                         |)",
+    R"(line 18                                                                         |)",
+    R"(line 19                                                                         |)",
+    R"(line 20                                                                         |)",
+    R"(...▮                                                                            |)",
+    R"(                                                                                |)",
+};
 
 }  // namespace
 
@@ -32,13 +73,10 @@ std::vector<std::string> numbered_screen() {
 TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, numbered_lines());
-  RunOptions options;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  options.stdout_file = dir.file("out.txt");
-  RunResult result = run_jokes(dir, options);
+  const RunOptions options{.fake_time = MIDNIGHT, .stdout_file = dir.file("out.txt")};
+  RunResult result = prepare_and_run(dir, twenty_lines(), options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+  EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
   EXPECT_EQ(dir.read("out.txt"), "");
 
   dir.write("anech.txt", "1. too short\r\n");
@@ -52,22 +90,35 @@ TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
 TEST(Terminal, WithoutATerminalTheJokeGoesToStandardOutput) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  std::string collection = "1. " + std::string(77, '-') + "wrap\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    collection += "line " + std::to_string(i) + "\r\n";
-  }
-  prepare(dir, collection);
-  RunOptions options;
-  options.controlling_terminal = false;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result =
+      prepare_and_run(dir, "1. " + std::string(77, '-') + "wrap\r\n" + crlf_lines(2, 20),
+                      {.controlling_terminal = false});
   // The 80th column wraps at once; the 20th CR is drawn, its LF never read.
-  std::string expected = TITLE_ROW + "\r\n\r\n1. " + std::string(77, '-') + "\r\nwrap\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    expected += "line " + std::to_string(i) + (i < 20 ? "\r\n" : "\r");
-  }
+  const std::string expected = TITLE_ROW + "\r\n\r\n1. " + std::string(77, '-') +
+                               "\r\n"
+                               "wrap\r\n"
+                               "line 2\r\n"
+                               "line 3\r\n"
+                               "line 4\r\n"
+                               "line 5\r\n"
+                               "line 6\r\n"
+                               "line 7\r\n"
+                               "line 8\r\n"
+                               "line 9\r\n"
+                               "line 10\r\n"
+                               "line 11\r\n"
+                               "line 12\r\n"
+                               "line 13\r\n"
+                               "line 14\r\n"
+                               "line 15\r\n"
+                               "line 16\r\n"
+                               "line 17\r\n"
+                               "line 18\r\n"
+                               "line 19\r\n"
+                               "line 20\r"
+                               "\r\n...";
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.stdout_text, expected + "\r\n...");
+  EXPECT_EQ(result.stdout_text, expected);
 }
 
 // The program reads nothing from the terminal: keys typed before it started
@@ -80,29 +131,24 @@ TEST(Terminal, TypedKeysAreLeftForTheShell) {
     const char* name;
     std::string typed_before;
     std::string typed_while_held;
-    std::vector<std::string> text;
+    const std::vector<std::string>& grid;
     std::string left;
   };
-  std::vector<std::string> after_echo = numbered_screen();
-  after_echo.insert(after_echo.begin(), "ls");  // the terminal's own echo, before the run
   const Row rows[] = {
-      {"typed before the start", "ls\r", "", after_echo, "ls\n"},
-      {"typed while the log is held up", "", "pwd\r", numbered_screen(), "pwd\n"},
-      {"typed before and during", "ls\r", "pwd\r", after_echo, "ls\npwd\n"},
+      {"typed before the start", "ls\r", "", TWENTY_LINES_AFTER_ECHO, "ls\n"},
+      {"typed while the log is held up", "", "pwd\r", TWENTY_LINES_SHOWN, "pwd\n"},
+      {"typed before and during", "ls\r", "pwd\r", TWENTY_LINES_AFTER_ECHO, "ls\npwd\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    prepare(dir, numbered_lines());
-    RunOptions options;
-    options.fake_time = "2026-12-18 00:00:00.00";
-    options.typed_before = row.typed_before;
-    options.hold_log_lock = !row.typed_while_held.empty();
-    options.act_when_blocked_in = SYS_flock;
-    options.type_keys = row.typed_while_held;
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result = prepare_and_run(dir, twenty_lines(),
+                                             {.typed_before = row.typed_before,
+                                              .hold_log_lock = !row.typed_while_held.empty(),
+                                              .type_keys = row.typed_while_held,
+                                              .act_when_blocked_in = SYS_flock});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.rows, rows_of(row.text));
+    EXPECT_EQ(result.grid, row.grid);
     EXPECT_EQ(result.left_for_the_shell, row.left);
     EXPECT_TRUE(result.settings_restored);
   }
@@ -118,66 +164,105 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
     const char* name;
     std::string prompt;
     std::vector<std::string> grid;
-    int cursor_row;
   };
+  // clang-format off
   const Row rows[] = {
       {"the title ends in the last column",
        "$ 67",
        {
-           R"($ 67 -= Анекдоты =-|)", R"(                   |)", R"(                   |)",
-           R"(1. first           |)", R"(line 2             |)", R"(line 3             |)",
-           R"(line 4             |)", R"(line 5             |)", R"(line 6             |)",
-           R"(line 7             |)", R"(line 8             |)", R"(line 9             |)",
-           R"(line 10            |)", R"(line 11            |)", R"(line 12            |)",
-           R"(line 13            |)", R"(line 14            |)", R"(line 15            |)",
-           R"(line 16            |)", R"(line 17            |)", R"(line 18            |)",
-           R"(line 19            |)", R"(line 20            |)", R"(...                |)",
+           R"($ 67 -= Анекдоты =-|)",
            R"(                   |)",
-       },
-       23},
+           R"(                   |)",
+           R"(1. first           |)",
+           R"(line 2             |)",
+           R"(line 3             |)",
+           R"(line 4             |)",
+           R"(line 5             |)",
+           R"(line 6             |)",
+           R"(line 7             |)",
+           R"(line 8             |)",
+           R"(line 9             |)",
+           R"(line 10            |)",
+           R"(line 11            |)",
+           R"(line 12            |)",
+           R"(line 13            |)",
+           R"(line 14            |)",
+           R"(line 15            |)",
+           R"(line 16            |)",
+           R"(line 17            |)",
+           R"(line 18            |)",
+           R"(line 19            |)",
+           R"(line 20            |)",
+           R"(...▮               |)",
+           R"(                   |)",
+       }},
       {"the title ends one column short of it",
        "$ 6",
        {
-           R"($ 6 -= Анекдоты =- |)", R"(                   |)", R"(1. first           |)",
-           R"(line 2             |)", R"(line 3             |)", R"(line 4             |)",
-           R"(line 5             |)", R"(line 6             |)", R"(line 7             |)",
-           R"(line 8             |)", R"(line 9             |)", R"(line 10            |)",
-           R"(line 11            |)", R"(line 12            |)", R"(line 13            |)",
-           R"(line 14            |)", R"(line 15            |)", R"(line 16            |)",
-           R"(line 17            |)", R"(line 18            |)", R"(line 19            |)",
-           R"(line 20            |)", R"(...                |)", R"(                   |)",
+           R"($ 6 -= Анекдоты =- |)",
            R"(                   |)",
-       },
-       22},
+           R"(1. first           |)",
+           R"(line 2             |)",
+           R"(line 3             |)",
+           R"(line 4             |)",
+           R"(line 5             |)",
+           R"(line 6             |)",
+           R"(line 7             |)",
+           R"(line 8             |)",
+           R"(line 9             |)",
+           R"(line 10            |)",
+           R"(line 11            |)",
+           R"(line 12            |)",
+           R"(line 13            |)",
+           R"(line 14            |)",
+           R"(line 15            |)",
+           R"(line 16            |)",
+           R"(line 17            |)",
+           R"(line 18            |)",
+           R"(line 19            |)",
+           R"(line 20            |)",
+           R"(...▮               |)",
+           R"(                   |)",
+           R"(                   |)",
+       }},
       {"the title wraps",
        "$ 678901",
        {
-           R"($ 678901 -= Анекдот|)", R"(ы =-               |)", R"(                   |)",
-           R"(1. first           |)", R"(line 2             |)", R"(line 3             |)",
-           R"(line 4             |)", R"(line 5             |)", R"(line 6             |)",
-           R"(line 7             |)", R"(line 8             |)", R"(line 9             |)",
-           R"(line 10            |)", R"(line 11            |)", R"(line 12            |)",
-           R"(line 13            |)", R"(line 14            |)", R"(line 15            |)",
-           R"(line 16            |)", R"(line 17            |)", R"(line 18            |)",
-           R"(line 19            |)", R"(line 20            |)", R"(...                |)",
+           R"($ 678901 -= Анекдот|)",
+           R"(ы =-               |)",
            R"(                   |)",
-       },
-       23},
+           R"(1. first           |)",
+           R"(line 2             |)",
+           R"(line 3             |)",
+           R"(line 4             |)",
+           R"(line 5             |)",
+           R"(line 6             |)",
+           R"(line 7             |)",
+           R"(line 8             |)",
+           R"(line 9             |)",
+           R"(line 10            |)",
+           R"(line 11            |)",
+           R"(line 12            |)",
+           R"(line 13            |)",
+           R"(line 14            |)",
+           R"(line 15            |)",
+           R"(line 16            |)",
+           R"(line 17            |)",
+           R"(line 18            |)",
+           R"(line 19            |)",
+           R"(line 20            |)",
+           R"(...▮               |)",
+           R"(                   |)",
+       }},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    prepare(dir, numbered_lines());
-    RunOptions options;
-    options.rows = 25;
-    options.columns = 19;
-    options.prompt = row.prompt;
-    options.fake_time = "2026-12-18 00:00:00.00";
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result =
+        prepare_and_run(dir, twenty_lines(), {.rows = 25, .columns = 19, .prompt = row.prompt});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.rows, row.grid);
-    EXPECT_EQ(result.cursor_row, row.cursor_row);
-    EXPECT_EQ(result.cursor_column, 3);
+    EXPECT_EQ(result.grid, row.grid);
     EXPECT_EQ(result.left_for_the_shell, "");
   }
 }
@@ -212,12 +297,11 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     TempDir dir;
     dir.write("log", "");
     ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
-    RunOptions options;
-    options.fake_time = "2026-12-18 00:00:00.00";  // offset 0: no seek, straight to the read
-    options.type_keys = row.keys;
-    options.send_signal = row.signal_sent;
-    options.act_when_blocked_in = SYS_read;
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result =
+        run_jokes(dir, {.fake_time = MIDNIGHT,  // offset 0: no seek, straight to the read
+                        .type_keys = row.keys,
+                        .send_signal = row.signal_sent,
+                        .act_when_blocked_in = SYS_read});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.signal, row.ended_by);
     EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
@@ -233,11 +317,8 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   TempDir dir;
   dir.write("log", "");
   ASSERT_EQ(::symlink("/dev/zero", dir.file("anech.txt").c_str()), 0);
-  RunOptions options;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  options.type_keys = "\x03";
-  options.act_when_shown = "Анекдоты";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result =
+      run_jokes(dir, {.fake_time = MIDNIGHT, .type_keys = "\x03", .act_when_shown = "Анекдоты"});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
   EXPECT_TRUE(result.settings_restored);
@@ -249,17 +330,14 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
 TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, numbered_lines());
-  RunOptions options;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  options.job_control = true;
-  options.hold_log_lock = true;
-  options.act_when_blocked_in = SYS_flock;
-  options.type_keys = "\x1a";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = prepare_and_run(dir, twenty_lines(),
+                                           {.hold_log_lock = true,
+                                            .job_control = true,
+                                            .type_keys = "\x1a",
+                                            .act_when_blocked_in = SYS_flock});
   EXPECT_EQ(result.stops, "=");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+  EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
   EXPECT_TRUE(result.settings_restored);
   EXPECT_EQ(result.left_for_the_shell, "");
 }
@@ -270,11 +348,7 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
 TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, numbered_lines());
-  RunOptions options;
-  options.preload = BREAK_KEY_SHIM;
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = prepare_and_run(dir, twenty_lines(), {.preload = BREAK_KEY_SHIM});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}));
   EXPECT_EQ(result.cursor_row, 2);
@@ -295,17 +369,13 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
     std::string row_text;
   };
   const Row rows[] = {
-      {"a joke was shown", numbered_lines(), 0, 22, "..."},
+      {"a joke was shown", twenty_lines(), 0, 22, "..."},
       {"the collection is too short", "1. a\r\nb", 100, 3, "bRuntime error 100 at 0000:01F4."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    prepare(dir, row.collection);
-    RunOptions options;
-    options.preload = EXIT_SIGNALS_SHIM;
-    options.fake_time = "2026-12-18 00:00:00.00";
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result = prepare_and_run(dir, row.collection, {.preload = EXIT_SIGNALS_SHIM});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows[row.row_at], rows_of({row.row_text})[0]);
     EXPECT_TRUE(result.settings_restored);
@@ -319,14 +389,10 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
   for (const char* term : {"dumb", ""}) {
     SCOPED_TRACE(term);
     TempDir dir;
-    prepare(dir, numbered_lines());
-    RunOptions options;
-    options.term = term;
-    options.fake_time = "2026-12-18 00:00:00.00";
-    const RunResult result = run_jokes(dir, options);
+    const RunResult result = prepare_and_run(dir, twenty_lines(), {.term = term});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
-    EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
     EXPECT_TRUE(result.settings_restored);
   }
 }
@@ -336,13 +402,9 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
 TEST(Terminal, BlinkingIsOffAndTheColourStays) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  prepare(dir, numbered_lines());
-  RunOptions options;
-  options.prompt = "\x1b[5;31m";
-  options.fake_time = "2026-12-18 00:00:00.00";
-  const RunResult result = run_jokes(dir, options);
+  const RunResult result = prepare_and_run(dir, twenty_lines(), {.prompt = "\x1b[5;31m"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.rows, rows_of(numbered_screen()));
+  EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
   for (const auto& [row, column] : {std::pair{0, 4}, std::pair{2, 0}, std::pair{22, 2}}) {
     SCOPED_TRACE(std::to_string(row) + ":" + std::to_string(column));
     EXPECT_FALSE(result.screen->blinking(row, column));

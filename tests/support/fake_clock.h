@@ -21,7 +21,8 @@ class FakeClock final : public Clock {
   LocalTime moment_;
 };
 
-inline LocalTime at_time(int hour, int minute, int second, int hundredths) {
+// A moment of Friday, 18 December 2026.
+constexpr LocalTime at_time(int hour, int minute, int second, int hundredths) {
   return LocalTime{2026,
                    12,
                    18,
@@ -31,3 +32,6 @@ inline LocalTime at_time(int hour, int minute, int second, int hundredths) {
                    static_cast<std::uint8_t>(second),
                    static_cast<std::uint8_t>(hundredths)};
 }
+
+// The usual clock: midnight seeds 0, which jumps to offset 0.
+inline constexpr LocalTime MIDNIGHT = at_time(0, 0, 0, 0);

@@ -22,10 +22,14 @@ std::string demo_collection(std::size_t size) {
   return build_collection(split_jokes(text.str()), Cp866Encoder{}, size).bytes;
 }
 
-std::string twenty_lines() {
-  std::string text = "1. first\r\n";
-  for (int i = 2; i <= 20; ++i) {
-    text += "line\r\n";
+std::string crlf_lines(int first, int last, const std::string& before, const std::string& after) {
+  std::string text;
+  for (int number = first; number <= last; ++number) {
+    text += before + std::to_string(number) + after + "\r\n";
   }
   return text;
+}
+
+std::string twenty_lines() {
+  return "1. first\r\n" + crlf_lines(2, 20);
 }

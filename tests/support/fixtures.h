@@ -11,5 +11,11 @@ std::string cp866(const std::string& utf8);
 // holds at least size bytes.
 std::string demo_collection(std::size_t size);
 
-// "1. first" and 19 more lines, CR LF each: exactly one excerpt's worth.
+// The lines before + number + after for each number from first to last, each
+// ending in CR LF: "line 2\r\nline 3\r\n" for (2, 3).
+std::string crlf_lines(int first, int last, const std::string& before = "line ",
+                       const std::string& after = "");
+
+// "1. first", then "line 2" to "line 20", CR LF each: exactly one excerpt's
+// worth.
 std::string twenty_lines();

@@ -8,7 +8,9 @@
 
 #include "platform/file_system.h"
 
-// What can go wrong with one file, operation by operation.
+// What can go wrong with one file, operation by operation; a row names its
+// faults with designated initialisers, as in
+// FileFaults{.read = FAILURE_GENERAL, .read_fails_at = 3}.
 struct FileFaults {
   FailureCode open = FAILURE_NONE;
   FailureCode lock = FAILURE_NONE;
@@ -23,15 +25,6 @@ struct FileFaults {
   // Reads fail with `read` only from this position on.
   std::uint64_t read_fails_at = 0;
 };
-
-// Faults where one operation fails with code; reads only from position from on.
-inline FileFaults failing(FailureCode FileFaults::*operation, FailureCode code,
-                          std::uint64_t from = 0) {
-  FileFaults faults;
-  faults.*operation = code;
-  faults.read_fails_at = from;
-  return faults;
-}
 
 // Files as name -> bytes, with injectable faults and a record of every
 // open and close, so a test can say what the run touched and in which order.

@@ -44,10 +44,22 @@ void VtermScreen::feed(const std::string& bytes) {
 }
 
 std::vector<std::string> VtermScreen::rows() const {
+  return rows_marking(-1, -1);
+}
+
+std::vector<std::string> VtermScreen::grid() const {
+  return rows_marking(cursor_row(), cursor_column());
+}
+
+std::vector<std::string> VtermScreen::rows_marking(int mark_row, int mark_column) const {
   std::vector<std::string> result;
   for (int row = 0; row < rows_; ++row) {
     std::string text;
     for (int column = 0; column < columns_; ++column) {
+      if (row == mark_row && column == mark_column) {
+        text += CURSOR_MARK;
+        continue;
+      }
       VTermScreenCell cell{};
       vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
       append_utf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);

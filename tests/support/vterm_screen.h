@@ -7,6 +7,10 @@
 struct VTerm;
 struct VTermScreen;
 
+// The cursor's cell in grid(): U+25AE, a glyph outside code page 866, so no
+// byte of a collection can draw it.
+inline constexpr const char* CURSOR_MARK = "▮";
+
 // A terminal emulator that the tests draw on: it is the oracle for what the
 // user's screen shows after the program's bytes, cell by cell.
 class VtermScreen {
@@ -21,6 +25,9 @@ class VtermScreen {
 
   // Each row's text with a "|" after the last column, so trailing blanks show.
   std::vector<std::string> rows() const;
+  // rows() with the cell under the cursor shown as CURSOR_MARK, whatever it
+  // holds: one grid says both what is drawn and where the cursor stands.
+  std::vector<std::string> grid() const;
   int cursor_row() const;
   int cursor_column() const;
   int bells() const { return bells_; }
@@ -33,6 +40,8 @@ class VtermScreen {
   std::function<void(const char*, std::size_t)> on_reply;
 
  private:
+  // Each row's text, the cell at (mark_row, mark_column) as CURSOR_MARK.
+  std::vector<std::string> rows_marking(int mark_row, int mark_column) const;
   static int on_bell(void* user);
   static void on_output(const char* bytes, std::size_t length, void* user);
 

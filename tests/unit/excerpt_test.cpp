@@ -3,43 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "run_harness.h"
 
 namespace {
 
-const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);       // offset 0
 const LocalTime ONE_STRIDE = at_time(0, 44, 45, 79);  // offset 39
-
-std::string numbered_lines(int first, int count) {
-  std::string text;
-  for (int i = first; i < first + count; ++i) {
-    text += "line " + std::to_string(i) + "\r\n";
-  }
-  return text;
-}
-
-std::vector<std::string> screen_text(const std::string& first_row, int first, int count) {
-  std::vector<std::string> text = {TITLE_TEXT, "", first_row};
-  for (int i = first; i < first + count; ++i) {
-    text.push_back("line " + std::to_string(i));
-  }
-  return text;
-}
 
 }  // namespace
 
 TEST(ShowExcerpt, DrawsTheNumberAndTwentyLinesThenAnEllipsis) {
   DoubleRun run(MIDNIGHT);
   run.files.add("anech.txt",
-                "intro text\r\n1. " + cp866("Первая\tстрока") + "\r\n" + numbered_lines(2, 25));
+                "intro text\r\n1. " + cp866("Первая\tстрока") + "\r\n" + crlf_lines(2, 26));
   EXPECT_FALSE(run.run());
-  std::vector<std::string> text = screen_text("1. Первая строка", 2, 19);
-  text.push_back("...");
-  EXPECT_EQ(run.view.rows(), run.expect_rows(text));
-  EXPECT_EQ(run.view.cursor_row(), 22);
-  EXPECT_EQ(run.view.cursor_column(), 3);
+  // clang-format off
+  const std::vector<std::string> expected = {
+      R"( -= Анекдоты =-                         |)",
+      R"(                                        |)",
+      R"(1. Первая строка                        |)",
+      R"(line 2                                  |)",
+      R"(line 3                                  |)",
+      R"(line 4                                  |)",
+      R"(line 5                                  |)",
+      R"(line 6                                  |)",
+      R"(line 7                                  |)",
+      R"(line 8                                  |)",
+      R"(line 9                                  |)",
+      R"(line 10                                 |)",
+      R"(line 11                                 |)",
+      R"(line 12                                 |)",
+      R"(line 13                                 |)",
+      R"(line 14                                 |)",
+      R"(line 15                                 |)",
+      R"(line 16                                 |)",
+      R"(line 17                                 |)",
+      R"(line 18                                 |)",
+      R"(line 19                                 |)",
+      R"(line 20                                 |)",
+      R"(...▮                                    |)",
+      R"(                                        |)",
+      R"(                                        |)",
+      R"(                                        |)",
+  };
+  // clang-format on
+  EXPECT_EQ(run.grid(), expected);
   EXPECT_TRUE(run.files.all_closed());
   // The title shows before the file is first read, the rest at the end.
   EXPECT_LE(run.terminal.sends, 2);
@@ -47,32 +57,113 @@ TEST(ShowExcerpt, DrawsTheNumberAndTwentyLinesThenAnEllipsis) {
 
 TEST(ShowExcerpt, LandingInsideANumberShowsTheRestOfIt) {
   DoubleRun run(ONE_STRIDE);
-  run.files.add("anech.txt", std::string(38, 'x') + "123.\r\n" + numbered_lines(1, 20));
+  run.files.add("anech.txt", std::string(38, 'x') + "123.\r\n" + crlf_lines(1, 20));
   EXPECT_FALSE(run.run());
-  std::vector<std::string> text = screen_text("23.", 1, 19);
-  text.push_back("...");
-  EXPECT_EQ(run.view.rows(), run.expect_rows(text));
+  // clang-format off
+  const std::vector<std::string> expected = {
+      R"( -= Анекдоты =-                         |)",
+      R"(                                        |)",
+      R"(23.                                     |)",
+      R"(line 1                                  |)",
+      R"(line 2                                  |)",
+      R"(line 3                                  |)",
+      R"(line 4                                  |)",
+      R"(line 5                                  |)",
+      R"(line 6                                  |)",
+      R"(line 7                                  |)",
+      R"(line 8                                  |)",
+      R"(line 9                                  |)",
+      R"(line 10                                 |)",
+      R"(line 11                                 |)",
+      R"(line 12                                 |)",
+      R"(line 13                                 |)",
+      R"(line 14                                 |)",
+      R"(line 15                                 |)",
+      R"(line 16                                 |)",
+      R"(line 17                                 |)",
+      R"(line 18                                 |)",
+      R"(line 19                                 |)",
+      R"(...▮                                    |)",
+      R"(                                        |)",
+      R"(                                        |)",
+      R"(                                        |)",
+  };
+  // clang-format on
+  EXPECT_EQ(run.grid(), expected);
 }
 
 TEST(ShowExcerpt, ALineAsWideAsTheScreenLeavesAnEmptyRowBelowIt) {
   DoubleRun run(MIDNIGHT, 26, 10);
-  run.files.add("anech.txt", "1. abcdefg\r\n" + numbered_lines(2, 19));
+  run.files.add("anech.txt", "1. abcdefg\r\n" + crlf_lines(2, 20));
   EXPECT_FALSE(run.run());
-  std::vector<std::string> text = {" -= Анекдо", "ты =-", "", "1. abcdefg", ""};
-  for (int i = 2; i <= 20; ++i) {
-    text.push_back("line " + std::to_string(i));
-  }
-  text.push_back("...");
-  EXPECT_EQ(run.view.rows(), run.expect_rows(text));
+  // clang-format off
+  const std::vector<std::string> expected = {
+      R"( -= Анекдо|)",
+      R"(ты =-     |)",
+      R"(          |)",
+      R"(1. abcdefg|)",
+      R"(          |)",
+      R"(line 2    |)",
+      R"(line 3    |)",
+      R"(line 4    |)",
+      R"(line 5    |)",
+      R"(line 6    |)",
+      R"(line 7    |)",
+      R"(line 8    |)",
+      R"(line 9    |)",
+      R"(line 10   |)",
+      R"(line 11   |)",
+      R"(line 12   |)",
+      R"(line 13   |)",
+      R"(line 14   |)",
+      R"(line 15   |)",
+      R"(line 16   |)",
+      R"(line 17   |)",
+      R"(line 18   |)",
+      R"(line 19   |)",
+      R"(line 20   |)",
+      R"(...▮      |)",
+      R"(          |)",
+  };
+  // clang-format on
+  EXPECT_EQ(run.grid(), expected);
 }
 
 TEST(ShowExcerpt, ControlBytesActOrShowAsGlyphs) {
   DoubleRun run(MIDNIGHT);
-  run.files.add("anech.txt", "1. ab\bc\a\x1b[2J\x1a\r\n" + numbered_lines(2, 19) + "x");
+  run.files.add("anech.txt", "1. ab\bc\a\x1b[2J\x1a\r\n" + crlf_lines(2, 20) + "x");
   EXPECT_FALSE(run.run());
-  std::vector<std::string> text = screen_text("1. ac←[2J→", 2, 19);
-  text.push_back("...");
-  EXPECT_EQ(run.view.rows(), run.expect_rows(text));
+  // clang-format off
+  const std::vector<std::string> expected = {
+      R"( -= Анекдоты =-                         |)",
+      R"(                                        |)",
+      R"(1. ac←[2J→                              |)",
+      R"(line 2                                  |)",
+      R"(line 3                                  |)",
+      R"(line 4                                  |)",
+      R"(line 5                                  |)",
+      R"(line 6                                  |)",
+      R"(line 7                                  |)",
+      R"(line 8                                  |)",
+      R"(line 9                                  |)",
+      R"(line 10                                 |)",
+      R"(line 11                                 |)",
+      R"(line 12                                 |)",
+      R"(line 13                                 |)",
+      R"(line 14                                 |)",
+      R"(line 15                                 |)",
+      R"(line 16                                 |)",
+      R"(line 17                                 |)",
+      R"(line 18                                 |)",
+      R"(line 19                                 |)",
+      R"(line 20                                 |)",
+      R"(...▮                                    |)",
+      R"(                                        |)",
+      R"(                                        |)",
+      R"(                                        |)",
+  };
+  // clang-format on
+  EXPECT_EQ(run.grid(), expected);
   EXPECT_EQ(run.view.bells(), 1);
 }
 
@@ -114,33 +205,5 @@ TEST(ShowExcerpt, FileEndsBeforeTheExcerptDoes) {
     EXPECT_EQ(stop.code, FAILURE_DISK_READ);
     EXPECT_EQ(stop.location, row.location);
     EXPECT_EQ(run.view.rows(), run.expect_rows(row.text));
-  }
-}
-
-TEST(ShowExcerpt, FileFailuresStopAtTheirCheck) {
-  struct Row {
-    const char* name;
-    FileFaults faults;
-    FailureCode code;
-    CheckLocation location;
-  };
-  // 29 is ESPIPE: a pipe cannot be read at an offset.
-  const Row rows[] = {
-      {"read-only", failing(&FileFaults::open, FAILURE_ACCESS_DENIED), FAILURE_ACCESS_DENIED,
-       CheckLocation::joke_open},
-      {"jump refused", failing(&FileFaults::read_at, 29), 29, CheckLocation::joke_search_read},
-      {"read fails mid-excerpt", failing(&FileFaults::read, FAILURE_GENERAL, 45), FAILURE_GENERAL,
-       CheckLocation::joke_text_read},
-      {"close fails", failing(&FileFaults::close, FAILURE_GENERAL), FAILURE_GENERAL,
-       CheckLocation::joke_close},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    DoubleRun run(ONE_STRIDE);
-    run.files.add("anech.txt", std::string(39, ' ') + "1. x\r\n" + numbered_lines(2, 20),
-                  row.faults);
-    const Stop stop = run.run();
-    EXPECT_EQ(stop.code, row.code);
-    EXPECT_EQ(stop.location, row.location);
   }
 }

@@ -28,6 +28,9 @@ struct DoubleRun {
     return stop;
   }
 
+  // The screen's rows, the cursor's cell as CURSOR_MARK.
+  std::vector<std::string> grid() const { return view.grid(); }
+
   std::vector<std::string> expect_rows(const std::vector<std::string>& text) const {
     return screen_rows(text, rows_, columns_);
   }

@@ -8,12 +8,6 @@
 #include "fixtures.h"
 #include "run_harness.h"
 
-namespace {
-
-const LocalTime MIDNIGHT = at_time(0, 0, 0, 0);
-
-}  // namespace
-
 TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
   DoubleRun run(MIDNIGHT);
   run.files.add("anech.txt", twenty_lines());

@@ -70,16 +70,16 @@ TEST(LogVisit, MissingLogIsNotCreated) {
 }
 
 TEST(LogVisit, SearchFailuresAreIgnored) {
-  FileFaults faults;
-  faults.read_at = FAILURE_GENERAL;
-  faults.size = FAILURE_GENERAL;
-  const Logged result = log_into("a\r\n\x1a", faults);
+  const Logged result =
+      log_into("a\r\n\x1a", FileFaults{.size = FAILURE_GENERAL, .read_at = FAILURE_GENERAL});
   EXPECT_FALSE(result.stop);
   EXPECT_EQ(result.log, "a\r\n\x1a" + RECORD);
 }
 
 // Whatever fails, the log keeps its old bytes: no part of a record, and an
-// end mark the record was to replace is put back.
+// end mark the record was to replace is put back. (A log that cannot be
+// opened, a disk with no room at all and a refused write are rows of the
+// check-point table.)
 TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
   struct Row {
     const char* name;
@@ -88,27 +88,22 @@ TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
     FailureCode code;
     CheckLocation location;
   };
-  const FileFaults read_only = failing(&FileFaults::open, FAILURE_ACCESS_DENIED);
-  const FileFaults no_handles = failing(&FileFaults::open, FAILURE_TOO_MANY_OPEN_FILES);
-  FileFaults full;
-  full.disk_limit = 3;
-  FileFaults nearly_full;
-  nearly_full.disk_limit = 13;
-  const FileFaults refused = failing(&FileFaults::write, FAILURE_GENERAL);
-  const FileFaults close_fails = failing(&FileFaults::close, FAILURE_GENERAL);
-  FileFaults both_fail = nearly_full;
-  both_fail.close = FAILURE_WRITE_PROTECTED;
   const Row rows[] = {
-      {"read-only", "a\r\n", read_only, FAILURE_ACCESS_DENIED, CheckLocation::log_open},
-      {"no free handle", "a\r\n", no_handles, FAILURE_TOO_MANY_OPEN_FILES, CheckLocation::log_open},
-      {"disk full", "a\r\n", full, FAILURE_DISK_WRITE, CheckLocation::log_close},
-      {"disk full part-way", "a\r\n", nearly_full, FAILURE_DISK_WRITE, CheckLocation::log_close},
+      {"disk full part-way",
+       "a\r\n",
+       {.disk_limit = 13},
+       FAILURE_DISK_WRITE,
+       CheckLocation::log_close},
       {"disk full after an end mark",
        "a\r\n\x1a"
        "b",
-       nearly_full, FAILURE_DISK_WRITE, CheckLocation::log_close},
-      {"write refused", "a\r\n", refused, FAILURE_GENERAL, CheckLocation::log_close},
-      {"the close's error wins", "a\r\n", both_fail, FAILURE_WRITE_PROTECTED,
+       {.disk_limit = 13},
+       FAILURE_DISK_WRITE,
+       CheckLocation::log_close},
+      {"the close's error wins",
+       "a\r\n",
+       {.close = FAILURE_WRITE_PROTECTED, .disk_limit = 13},
+       FAILURE_WRITE_PROTECTED,
        CheckLocation::log_close},
   };
   for (const Row& row : rows) {
@@ -120,7 +115,7 @@ TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
     EXPECT_TRUE(result.closed);
   }
   // A close that fails after a whole record: the record stays, the run stops.
-  const Logged closed = log_into("a\r\n", close_fails);
+  const Logged closed = log_into("a\r\n", {.close = FAILURE_GENERAL});
   EXPECT_EQ(closed.stop.code, FAILURE_GENERAL);
   EXPECT_EQ(closed.log, "a\r\n" + RECORD);
 }
