@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "child_setup.h"
 #include "e2e_support.h"
 
 namespace {
@@ -51,31 +51,19 @@ std::string drain(int fd) {
   return text;
 }
 
-[[noreturn]] void exec_collect(const TempDir& dir, Start start, const std::string& program) {
-  ::chdir(dir.path().c_str());
+[[noreturn]] void exec_collect(const TempDir& dir, const Start& start, const std::string& program) {
   const int input = start.input >= 0 ? start.input : ::open("/dev/null", O_RDONLY);
   ::dup2(input, STDIN_FILENO);
-  ::close_range(3, ~0U, 0);
-  const rlimit no_core{0, 0};
-  const rlimit address_space{start.address_space, start.address_space};
-  const rlimit file_size{start.file_size, start.file_size};
-  if (::setrlimit(RLIMIT_CORE, &no_core) != 0 || ::setrlimit(RLIMIT_AS, &address_space) != 0 ||
-      ::setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
-    ::_exit(126);
+  std::vector<std::string> command = start.arguments;
+  command.insert(command.begin(), program);
+  ChildSetup setup{.unprivileged = start.unprivileged};
+  if (start.address_space != RLIM_INFINITY) {
+    setup.address_space_limit = static_cast<long>(start.address_space);
   }
-  if (start.unprivileged && ::geteuid() == 0 &&
-      (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-       ::setresuid(65534, 65534, 65534) != 0)) {
-    ::_exit(126);
+  if (start.file_size != RLIM_INFINITY) {
+    setup.file_size_limit = static_cast<long>(start.file_size);
   }
-  start.arguments.insert(start.arguments.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& word : start.arguments) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
-  ::_exit(127);
+  exec_in_folder(dir, setup, command);
 }
 
 Child start_collect(const TempDir& dir, const Start& start) {

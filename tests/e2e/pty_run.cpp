@@ -23,25 +23,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "child_setup.h"
 #include "vterm_screen.h"
 
 namespace {
 
-constexpr uid_t NOBODY = 65534;
 constexpr auto RUN_LIMIT = std::chrono::seconds(20);
-
-[[noreturn]] void child_fails(const char* what) {
-  const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
-  ::write(STDERR_FILENO, text.data(), text.size());
-  ::_exit(127);
-}
-
-void set_limit(int resource, long value) {
-  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
-  if (::setrlimit(resource, &limit) != 0) {
-    child_fails("setrlimit");
-  }
-}
 
 // Binds the folder read-only where only this process sees it.
 void make_read_only(const std::string& folder) {
@@ -61,31 +48,12 @@ void make_read_only(const std::string& folder) {
   if (options.read_only_folder) {
     make_read_only(dir.path());
   }
-  if (::chdir(dir.path().c_str()) != 0) {
-    child_fails("chdir");
-  }
   if (!options.stdout_file.empty()) {
     const int out = ::open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) {
       child_fails("stdout");
     }
     ::close(out);
-  }
-  // Only the standard streams go to the program: descriptors the test runner
-  // left open would take the places a descriptor limit counts.
-  ::close_range(3, ~0U, 0);
-  // No core files in the test's folder from the signals that dump one.
-  set_limit(RLIMIT_CORE, 0);
-  if (options.open_file_limit) {
-    set_limit(RLIMIT_NOFILE, *options.open_file_limit);
-  }
-  if (options.file_size_limit) {
-    set_limit(RLIMIT_FSIZE, *options.file_size_limit);
-  }
-  if (options.unprivileged && ::geteuid() == 0 &&
-      (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
-       ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
-    child_fails("drop privileges");
   }
   std::vector<std::string> environment = {"TZ=" + options.time_zone, "PATH=/usr/bin:/bin"};
   if (!options.term.empty()) {
@@ -109,23 +77,14 @@ void make_read_only(const std::string& folder) {
     // libraries come first instead, which is harmless here.
     environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   }
-  std::vector<char*> envp;
-  for (std::string& entry : environment) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
   std::vector<std::string> command = options.wrapper;
   command.push_back(program);
-  std::vector<char*> argv;
-  for (std::string& word : command) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  for (const int descriptor : options.closed_descriptors) {
-    ::close(descriptor);
-  }
-  ::execve(argv[0], argv.data(), envp.data());
-  child_fails("execve");
+  exec_in_folder(dir,
+                 ChildSetup{.unprivileged = options.unprivileged,
+                            .open_file_limit = options.open_file_limit,
+                            .file_size_limit = options.file_size_limit,
+                            .closed_descriptors = options.closed_descriptors},
+                 command, environment);
 }
 
 std::string screen_text(const VtermScreen& screen) {

@@ -1,0 +1,74 @@
+#include "child_setup.h"
+
+#include <grp.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+
+void set_limit(int resource, long value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (::setrlimit(resource, &limit) != 0) {
+    child_fails("setrlimit");
+  }
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> result;
+  for (std::string& word : words) {
+    result.push_back(word.data());
+  }
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+void child_fails(const char* what) {
+  const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
+  ::write(STDERR_FILENO, text.data(), text.size());
+  ::_exit(127);
+}
+
+void exec_in_folder(const TempDir& dir, const ChildSetup& setup, std::vector<std::string> command,
+                    std::vector<std::string> environment) {
+  if (::chdir(dir.path().c_str()) != 0) {
+    child_fails("chdir");
+  }
+  // Only the standard streams go to the program: descriptors the test runner
+  // left open would take the places a descriptor limit counts.
+  ::close_range(3, ~0U, 0);
+  // No core files in the test's folder from the signals that dump one.
+  set_limit(RLIMIT_CORE, 0);
+  if (setup.open_file_limit) {
+    set_limit(RLIMIT_NOFILE, *setup.open_file_limit);
+  }
+  if (setup.file_size_limit) {
+    set_limit(RLIMIT_FSIZE, *setup.file_size_limit);
+  }
+  if (setup.address_space_limit) {
+    set_limit(RLIMIT_AS, *setup.address_space_limit);
+  }
+  if (setup.unprivileged && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+       ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
+    child_fails("drop privileges");
+  }
+  std::vector<char*> argv = pointers(command);
+  for (const int descriptor : setup.closed_descriptors) {
+    ::close(descriptor);
+  }
+  if (environment.empty()) {
+    ::execv(argv[0], argv.data());
+  } else {
+    std::vector<char*> envp = pointers(environment);
+    ::execve(argv[0], argv.data(), envp.data());
+  }
+  child_fails("exec");
+}

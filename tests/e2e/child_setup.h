@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "test_folder.h"
+
+// How a program under test is started: what the child does between fork and
+// exec, for jokes and jokes-collect alike.
+struct ChildSetup {
+  bool unprivileged = false;  // run as nobody, so file modes count
+  std::optional<long> open_file_limit;
+  std::optional<long> file_size_limit;      // bytes
+  std::optional<long> address_space_limit;  // bytes
+  std::vector<int> closed_descriptors;      // closed just before the exec
+};
+
+// In the child: enters the test's folder, keeps only the standard streams
+// open, sets the limits (never a core file), drops privileges if asked, and
+// runs the command with the given environment (empty: the test's own).
+// Does not return; a set-up that fails ends the child with 127.
+[[noreturn]] void exec_in_folder(const TempDir& dir, const ChildSetup& setup,
+                                 std::vector<std::string> command,
+                                 std::vector<std::string> environment = {});
+
+// In the child: reports what failed, with errno, and ends it with 127.
+[[noreturn]] void child_fails(const char* what);
