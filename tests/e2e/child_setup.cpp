@@ -45,7 +45,11 @@ void exec_in_folder(const TempDir& dir, const ChildSetup& setup, std::vector<std
   // left open would take the places a descriptor limit counts.
   ::close_range(3, ~0U, 0);
   // No core files in the test's folder from the signals that dump one.
-  set_limit(RLIMIT_CORE, 0);
+  if (!setup.core_files) {
+    set_limit(RLIMIT_CORE, 0);
+  } else {
+    set_limit(RLIMIT_CORE, static_cast<long>(RLIM_INFINITY));
+  }
   if (setup.open_file_limit) {
     set_limit(RLIMIT_NOFILE, *setup.open_file_limit);
   }

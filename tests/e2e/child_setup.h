@@ -10,6 +10,7 @@
 // exec, for jokes and jokes-collect alike.
 struct ChildSetup {
   bool unprivileged = false;  // run as nobody, so file modes count
+  bool core_files = false;    // leave the core limit as it is; otherwise 0
   std::optional<long> open_file_limit;
   std::optional<long> file_size_limit;      // bytes
   std::optional<long> address_space_limit;  // bytes
@@ -17,7 +18,7 @@ struct ChildSetup {
 };
 
 // In the child: enters the test's folder, keeps only the standard streams
-// open, sets the limits (never a core file), drops privileges if asked, and
+// open, sets the limits (no core files unless asked), drops privileges if asked, and
 // runs the command with the given environment (empty: the test's own).
 // Does not return; a set-up that fails ends the child with 127.
 [[noreturn]] void exec_in_folder(const TempDir& dir, const ChildSetup& setup,

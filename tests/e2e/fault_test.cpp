@@ -211,3 +211,18 @@ TEST(Fault, AFileSizeLimitLeavesTheLogAsItWas) {
   EXPECT_EQ(dir.read("log"), old_log);
   EXPECT_TRUE(result.settings_restored);
 }
+
+// A signal that would end the run arrives just after the log's end mark was
+// cut: it waits until the log is written and closed, so the log loses
+// nothing and gains its record.
+TEST(Fault, ASignalAtTheEndMarksCutWaitsForTheRecord) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare(dir, twenty_lines());
+  dir.write("log", "Old line\r\n\x1a");
+  const RunResult result =
+      run_jokes(dir, {.fake_time = MIDNIGHT, .preload = TERMINATE_AT_CUT_SHIM});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(dir.read("log"), "Old line\r\nFriday, 18.12.2026 - 00:00:00.00\r\n");
+  EXPECT_TRUE(result.settings_restored);
+}

@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -77,10 +79,14 @@ void make_read_only(const std::string& folder) {
     // libraries come first instead, which is harmless here.
     environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   }
+  for (const int signal : options.ignored_signals) {
+    ::signal(signal, SIG_IGN);
+  }
   std::vector<std::string> command = options.wrapper;
   command.push_back(program);
   exec_in_folder(dir,
                  ChildSetup{.unprivileged = options.unprivileged,
+                            .core_files = options.core_files,
                             .open_file_limit = options.open_file_limit,
                             .file_size_limit = options.file_size_limit,
                             .closed_descriptors = options.closed_descriptors},
@@ -93,6 +99,13 @@ std::string screen_text(const VtermScreen& screen) {
     text += row;
   }
   return text;
+}
+
+bool is_asleep(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t after_name = stat.rfind(')');
+  return after_name != std::string::npos && stat.compare(after_name, 3, ") S") == 0;
 }
 
 bool blocked_in(pid_t pid, long syscall_number) {
@@ -136,8 +149,8 @@ void act(pid_t pid, int master, int slave, const RunOptions& options) {
 }
 
 // The program itself: under job control, the shell's one child.
-pid_t program_of(pid_t pid, bool job_control) {
-  if (!job_control) {
+pid_t program_of(pid_t pid, Shell shell) {
+  if (shell == Shell::none) {
     return pid;
   }
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
@@ -223,19 +236,72 @@ std::string waiting_input(int slave, bool typed) {
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-constexpr const char* STOPS_FILE = ".job-stops";
+constexpr const char* SHELL_FILE = ".shell-saw";
+
+// Waits until the program is asleep in the system call again (it does so on
+// its own time after being continued).
+void wait_until_blocked_in(pid_t pid, long syscall_number) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(is_asleep(pid) && blocked_in(pid, syscall_number)) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+}
+
+termios settings_now() {
+  termios now{};
+  ::tcgetattr(STDIN_FILENO, &now);
+  return now;
+}
+
+char same_as(const termios& expected) {
+  const termios now = settings_now();
+  return std::memcmp(&expected, &now, sizeof now) == 0 ? '=' : '!';
+}
+
+// The shell's part when it takes the terminal back while the program waits
+// for the log: the harness lets the log go once it has.
+[[noreturn]] void take_terminal_back(const TempDir& dir, pid_t job, termios before) {
+  wait_until_blocked_in(job, SYS_flock);
+  ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+  termios line_editor = before;
+  line_editor.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &line_editor);
+  dir.write(SHELL_FILE, "+");
+  int status = 0;
+  ::waitpid(job, &status, 0);
+  dir.write(SHELL_FILE, std::string("+") + same_as(line_editor));
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+// The shell's part when the program stops: notes the terminal's settings,
+// then continues it as asked.
+std::string continue_stopped(pid_t job, Shell shell, const termios& before) {
+  ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+  std::string saw(1, same_as(before));
+  if (shell == Shell::continues_in_background_first) {
+    ::kill(-job, SIGCONT);
+    wait_until_blocked_in(job, SYS_flock);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    ::kill(-job, SIGCONT);
+    wait_until_blocked_in(job, SYS_flock);
+    saw += (settings_now().c_lflag & ECHO) == 0 ? 'e' : 'E';
+    return saw;
+  }
+  ::tcsetpgrp(STDIN_FILENO, job);
+  ::kill(-job, SIGCONT);
+  return saw;
+}
 
 // In the child, as an interactive shell runs a command: the program in a
-// process group of its own, in the terminal's foreground. When it stops, the
-// shell takes the terminal back, notes whether its settings are those of
-// before the run, and continues the program in the foreground.
+// process group of its own, in the terminal's foreground.
 [[noreturn]] void run_as_job(const TempDir& dir, const RunOptions& options) {
   // Like the program, the shell keeps nothing of the harness's open, the
   // log's lock above all.
   ::close_range(3, ~0U, 0);
   ::signal(SIGTTOU, SIG_IGN);
-  termios before{};
-  ::tcgetattr(STDIN_FILENO, &before);
+  const termios before = settings_now();
   const pid_t job = ::fork();
   if (job == 0) {
     ::setpgid(0, 0);
@@ -244,7 +310,10 @@ constexpr const char* STOPS_FILE = ".job-stops";
     exec_jokes(dir, options);
   }
   ::setpgid(job, job);
-  std::string stops;
+  if (options.shell == Shell::takes_terminal_back) {
+    take_terminal_back(dir, job, before);
+  }
+  std::string saw;
   for (;;) {
     int status = 0;
     if (::waitpid(job, &status, WUNTRACED) < 0) {
@@ -258,13 +327,8 @@ constexpr const char* STOPS_FILE = ".job-stops";
       ::kill(::getpid(), WTERMSIG(status));
       ::_exit(127);
     }
-    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-    termios now{};
-    ::tcgetattr(STDIN_FILENO, &now);
-    stops += std::memcmp(&before, &now, sizeof before) == 0 ? '=' : '!';
-    dir.write(STOPS_FILE, stops);
-    ::tcsetpgrp(STDIN_FILENO, job);
-    ::kill(-job, SIGCONT);
+    saw += continue_stopped(job, options.shell, before);
+    dir.write(SHELL_FILE, saw);
   }
 }
 
@@ -310,7 +374,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     if (::login_tty(slave) != 0) {
       child_fails("login_tty");
     }
-    if (options.job_control) {
+    if (options.shell != Shell::none) {
       run_as_job(dir, options);
     }
     exec_jokes(dir, options);
@@ -328,7 +392,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
   char buffer[4096];
   while (std::chrono::steady_clock::now() < deadline) {
-    const pid_t program = program_of(pid, options.job_control);
+    const pid_t program = program_of(pid, options.shell);
     if (!acted && ((!options.act_when_shown.empty() &&
                     screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
                    (options.act_when_blocked_in && program > 0 &&
@@ -337,7 +401,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
       acted = true;
     }
     if (lock >= 0 && acted &&
-        (!options.job_control || ::access(dir.file(STOPS_FILE).c_str(), F_OK) == 0)) {
+        (options.shell == Shell::none || ::access(dir.file(SHELL_FILE).c_str(), F_OK) == 0)) {
       ::close(lock);
       lock = -1;
     }
@@ -356,7 +420,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     ended = ::waitpid(pid, &wait_status, WNOHANG) == pid;
   }
   if (!ended) {
-    const pid_t program = program_of(pid, options.job_control);
+    const pid_t program = program_of(pid, options.shell);
     if (program > 0) {
       ::kill(program, SIGKILL);
     }
@@ -379,7 +443,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   result.cursor_row = screen.cursor_row();
   result.cursor_column = screen.cursor_column();
   result.bells = screen.bells();
-  result.stops = dir.read(STOPS_FILE);
+  result.shell_saw = dir.read(SHELL_FILE);
   screen.on_reply = nullptr;
   result.screen = shown;
   return result;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,22 @@
 #include "test_folder.h"
 
 class VtermScreen;
+
+// The shell that starts the program as a job, in a process group of its own
+// in the terminal's foreground; what it sees goes into RunResult::shell_saw.
+enum class Shell : std::uint8_t {
+  none,  // no shell: the program leads the terminal's session itself
+  // When the program stops, takes the terminal back, then continues the
+  // program in the foreground.
+  continues_in_foreground,
+  // When the program stops, continues it in the background, and once it
+  // waits again, brings it to the foreground.
+  continues_in_background_first,
+  // While the program waits for the log, takes the terminal back and sets
+  // it as a line editor does, as a shell does when the program's own parent
+  // is killed.
+  takes_terminal_back,
+};
 
 struct RunOptions {
   int rows = 25;
@@ -25,6 +42,8 @@ struct RunOptions {
   bool controlling_terminal = true;  // false: a new session without one, stdout a pipe
   std::string stdout_file;           // redirect standard output here (a path)
   std::vector<int> closed_descriptors;  // closed when the program starts
+  std::vector<int> ignored_signals;     // ignored when the program starts, as nohup does
+  bool core_files = false;              // a core limit that allows them
   bool unprivileged = false;            // run as nobody, so file modes count
   bool read_only_folder = false;     // the folder bound read-only in a mount namespace of its own
   std::vector<std::string> wrapper;  // run the program under this command (valgrind, say)
@@ -34,9 +53,8 @@ struct RunOptions {
   // Another process holds the log's lock from before the start until the
   // user has acted (with job control: until the program has stopped).
   bool hold_log_lock = false;
-  // Started by a shell with job control, which takes the terminal back when
-  // the program stops and then continues it in the foreground.
-  bool job_control = false;
+  // Whether a shell with job control starts the program, and what it does.
+  Shell shell = Shell::none;
   // What the user does while the program runs: types keys, or sends it a
   // signal, once the screen shows act_when_shown or once the program waits
   // in the system call act_when_blocked_in.
@@ -61,9 +79,12 @@ struct RunResult {
   std::string stdout_text;         // without a terminal: what reached standard output
   bool settings_restored = true;   // the terminal's settings after the run equal those before
   std::string left_for_the_shell;  // input still waiting on the terminal after the run
-  // With job control, one mark for each time the program stopped: '=' when
-  // the terminal's settings were then those of before the run, '!' if not.
-  std::string stops;
+  // What the shell saw: for each stop, '=' when the terminal's settings were
+  // then those of before the run, '!' if not; continued in the background
+  // first, then 'e' when echo was off again once in the foreground, 'E' if
+  // not; taking the terminal back, '+' once it did, then '=' when the
+  // program left the shell's settings alone, '!' if it changed them.
+  std::string shell_saw;
   std::shared_ptr<const VtermScreen> screen;  // the terminal as the run left it
 };
 

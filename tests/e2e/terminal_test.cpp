@@ -2,7 +2,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "e2e_support.h"
 
@@ -325,21 +328,102 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
 }
 
 // Ctrl-Z while the run waits for the log: the user's settings are back while
-// it is stopped, the run's come again when the shell continues it, and it
-// then finishes as usual.
+// it is stopped, the run's come again once it is continued in the
+// foreground (at once, or after a while in the background), and it then
+// finishes as usual.
 TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    Shell shell;
+    std::string shell_saw;
+  };
+  const Row rows[] = {
+      {"fg", Shell::continues_in_foreground, "="},
+      {"bg, then fg", Shell::continues_in_background_first, "=e"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result = prepare_and_run(dir, twenty_lines(),
+                                             {.hold_log_lock = true,
+                                              .shell = row.shell,
+                                              .type_keys = "\x1a",
+                                              .act_when_blocked_in = SYS_flock});
+    EXPECT_EQ(result.shell_saw, row.shell_saw);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+    EXPECT_TRUE(result.settings_restored);
+    EXPECT_EQ(result.left_for_the_shell, "");
+  }
+}
+
+// A run whose shell has taken the terminal back (its parent was killed, say)
+// ends in the background: it leaves the settings the shell has made alone.
+TEST(Terminal, ARunInTheBackgroundLeavesTheShellsSettingsAlone) {
+  REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                           {.hold_log_lock = true,
-                                            .job_control = true,
-                                            .type_keys = "\x1a",
-                                            .act_when_blocked_in = SYS_flock});
-  EXPECT_EQ(result.stops, "=");
+  const RunResult result = prepare_and_run(
+      dir, twenty_lines(), {.hold_log_lock = true, .shell = Shell::takes_terminal_back});
+  EXPECT_EQ(result.shell_saw, "+=");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
-  EXPECT_TRUE(result.settings_restored);
-  EXPECT_EQ(result.left_for_the_shell, "");
+}
+
+// A signal that was ignored when the run started (nohup, a script's
+// background job, trap '') stays ignored: the run goes on through it.
+TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    int ignored;
+    std::string keys;
+    int signal_sent;
+  };
+  const Row rows[] = {
+      {"Ctrl-C", SIGINT, "\x03", 0},
+      {"Ctrl-\\", SIGQUIT, "\x1c", 0},
+      {"SIGTERM", SIGTERM, "", SIGTERM},
+      {"SIGHUP", SIGHUP, "", SIGHUP},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result = prepare_and_run(dir, twenty_lines(),
+                                             {.ignored_signals = {row.ignored},
+                                              .hold_log_lock = true,
+                                              .type_keys = row.keys,
+                                              .send_signal = row.signal_sent,
+                                              .act_when_blocked_in = SYS_flock});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+    EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
+  }
+}
+
+// Ctrl-\ where core files are allowed ends the run by SIGQUIT, but leaves no
+// core file in the user's folder.
+TEST(Terminal, CtrlBackslashLeavesNoCoreFile) {
+  REQUIRE_FAKETIME();
+  std::ifstream pattern_file("/proc/sys/kernel/core_pattern");
+  std::string pattern;
+  std::getline(pattern_file, pattern);
+  if (pattern.empty() || pattern[0] == '|' || pattern[0] == '/') {
+    GTEST_SKIP() << "core files do not go to the working folder here: " << pattern;
+  }
+  TempDir dir;
+  dir.write("log", "");
+  ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
+  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
+                                           .core_files = true,
+                                           .type_keys = "\x1c",
+                                           .act_when_blocked_in = SYS_read});
+  EXPECT_EQ(result.signal, SIGQUIT);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"anech.txt", "log"}));
 }
 
 // The break key pressed while the run is busy with the log: the title line is

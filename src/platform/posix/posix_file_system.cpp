@@ -27,9 +27,16 @@ FailureCode PosixFileSystem::open_existing(const char* name, OpenMode mode, File
   return handle < 0 ? last_error() : FAILURE_NONE;
 }
 
+// While the lock is held (from here to the close), nothing from outside can
+// end the run: a locked file is one being changed, and it is left whole.
+// Waiting for the lock can still be ended.
 FailureCode PosixFileSystem::lock_exclusive(FileHandle handle) {
-  return retry_interrupted([&] { return ::flock(handle, LOCK_EX); }) < 0 ? last_error()
-                                                                         : FAILURE_NONE;
+  if (retry_interrupted([&] { return ::flock(handle, LOCK_EX); }) < 0) {
+    return last_error();
+  }
+  hold_endings();
+  locked_ = handle;
+  return FAILURE_NONE;
 }
 
 FailureCode PosixFileSystem::size(FileHandle handle, std::uint64_t& bytes) {
@@ -82,5 +89,10 @@ FailureCode PosixFileSystem::cut(FileHandle handle, std::uint64_t length) {
 FailureCode PosixFileSystem::close(FileHandle handle) {
   // Linux releases the descriptor even when close reports an error, so the
   // call is never repeated.
-  return ::close(handle) < 0 ? last_error() : FAILURE_NONE;
+  const FailureCode closed = ::close(handle) < 0 ? last_error() : FAILURE_NONE;
+  if (handle == locked_) {
+    locked_ = -1;
+    release_endings();
+  }
+  return closed;
 }

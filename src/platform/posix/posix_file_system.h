@@ -16,4 +16,7 @@ class PosixFileSystem final : public FileSystem {
                     std::size_t& written) override;
   FailureCode cut(FileHandle handle, std::uint64_t length) override;
   FailureCode close(FileHandle handle) override;
+
+ private:
+  FileHandle locked_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,27 +21,50 @@ termios saved_settings{};
 // before the terminal is changed.
 volatile std::sig_atomic_t settings_changed = 0;
 
-void set_handler(int signal, void (*handler)(int)) {
+struct sigaction handled_by(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   // One handler at a time: each ends the process or stops it, and the
   // settings they share must not be changed under them.
   sigfillset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked call must come back with EINTR
+  return action;
+}
+
+void set_handler(int signal, void (*handler)(int)) {
+  const struct sigaction action = handled_by(handler);
   ::sigaction(signal, &action, nullptr);
+}
+
+// Installs the handler, unless the signal was ignored when the run started:
+// whoever ignored it (nohup, a shell starting a background job, trap '')
+// meant the run to go on through it.
+void take_over(int signal, void (*handler)(int)) {
+  const struct sigaction action = handled_by(handler);
+  struct sigaction before {};
+  if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+    ::sigaction(signal, &before, nullptr);
+  }
+}
+
+// Only the foreground may change the terminal: a background run would be
+// stopped for trying, or change the settings under the shell that has taken
+// the terminal back.
+bool in_foreground() {
+  return terminal_fd >= 0 && ::tcgetpgrp(terminal_fd) == ::getpgrp();
 }
 
 void restore_terminal_settings() {
   if (settings_changed != 0) {
-    ::tcsetattr(terminal_fd, TCSANOW, &saved_settings);
+    if (in_foreground()) {
+      ::tcsetattr(terminal_fd, TCSANOW, &saved_settings);
+    }
     settings_changed = 0;
   }
 }
 
 void set_run_settings() {
-  // Only the foreground may change the terminal: a background run would be
-  // stopped for trying, or change it under the shell.
-  if (terminal_fd < 0 || ::tcgetpgrp(terminal_fd) != ::getpgrp()) {
+  if (settings_changed != 0 || !in_foreground()) {
     return;
   }
   termios settings{};
@@ -80,9 +104,12 @@ extern "C" void on_hang_up_or_terminate(int /*signal*/) {
 }
 
 // Ends the process the signal's own way, so that whoever started the run
-// sees how it ended.
+// sees how it ended; but without a core file, which would be a file left in
+// the user's folder.
 extern "C" void on_fatal_signal(int signal) {
   restore_terminal_settings();
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
   take_default_action(signal);
   ::_exit(FAILURE_INTERRUPTED);  // not reached: the default action ends the process
 }
@@ -99,12 +126,41 @@ extern "C" void on_job_stop(int signal) {
   errno = saved_errno;
 }
 
+// Continued after a stop, perhaps in the background first and only later in
+// the foreground (bg, then fg): the run's settings come back once it is.
+extern "C" void on_continue(int /*signal*/) {
+  const int saved_errno = errno;
+  set_run_settings();
+  errno = saved_errno;
+}
+
 // Every signal whose default action ends the process, but for the break key,
 // SIGTERM, SIGHUP and the two that are ignored.
 constexpr int FATAL_SIGNALS[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
                                  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGSTKFLT, SIGXCPU,
                                  SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Those of the fatal signals that the process's own fault raises: they
+// cannot wait.
+constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+// Every signal that would end the run from outside.
+sigset_t endings() {
+  sigset_t set{};
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  for (const int signal : FATAL_SIGNALS) {
+    sigaddset(&set, signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    sigaddset(&set, signal);
+  }
+  for (const int signal : FAULT_SIGNALS) {
+    sigdelset(&set, signal);
+  }
+  return set;
+}
 
 }  // namespace
 
@@ -128,20 +184,31 @@ void guard_standard_descriptors() {
 }
 
 void install_signal_handlers() {
-  set_handler(SIGINT, on_break);
-  set_handler(SIGTERM, on_hang_up_or_terminate);
-  set_handler(SIGHUP, on_hang_up_or_terminate);
+  take_over(SIGINT, on_break);
+  take_over(SIGTERM, on_hang_up_or_terminate);
+  take_over(SIGHUP, on_hang_up_or_terminate);
   for (const int signal : FATAL_SIGNALS) {
-    set_handler(signal, on_fatal_signal);
+    take_over(signal, on_fatal_signal);
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    set_handler(signal, on_fatal_signal);
+    take_over(signal, on_fatal_signal);
   }
   for (const int signal : JOB_STOP_SIGNALS) {
-    set_handler(signal, on_job_stop);
+    take_over(signal, on_job_stop);
   }
+  take_over(SIGCONT, on_continue);
   set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGXFSZ, SIG_IGN);
+}
+
+void hold_endings() {
+  const sigset_t set = endings();
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void release_endings() {
+  const sigset_t set = endings();
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 BreakFlag& break_key() {

@@ -21,11 +21,19 @@ void guard_standard_descriptors();
 
 // The break key (SIGINT) only raises the flag and interrupts a blocked call;
 // SIGTERM and SIGHUP end the run at once with status 255; every other signal
-// whose default ends the process ends it that way, after the terminal is put
-// back; a job-control stop puts the terminal back first and takes it again
-// when the run is continued. SIGPIPE and SIGXFSZ are ignored, so that a
-// closed pipe or a file-size limit becomes a failed write.
+// whose default ends the process ends it that way (but never with a core
+// file), after the terminal is put back; a job-control stop puts the terminal
+// back first and takes it again when the run is continued in the
+// foreground. A signal ignored when the run started stays ignored. SIGPIPE
+// and SIGXFSZ are ignored, so that a closed pipe or a file-size limit becomes
+// a failed write.
 void install_signal_handlers();
+
+// Between these, a signal that would end the run from outside waits until
+// release_endings(), where it takes effect: the log, once cut, is always
+// written and closed before the run can end.
+void hold_endings();
+void release_endings();
 
 // The process's one break flag.
 BreakFlag& break_key();
@@ -33,7 +41,8 @@ BreakFlag& break_key();
 // Turns echo off on the terminal fd for the run, so that keys typed meanwhile
 // stay queued for the shell instead of showing inside the joke, and keeps the
 // queues from being flushed by the break key. A run in the background leaves
-// the terminal to the foreground.
+// the terminal to the foreground, and so does a run that is no longer in the
+// foreground when it ends: the shell has the terminal then.
 void take_terminal(int fd);
 
 // A system call that a signal interrupted. If the break key caused it, the
