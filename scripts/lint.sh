@@ -10,7 +10,10 @@ ensure_packages "${LINT_PACKAGES[@]}"
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
-mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
+# The Windows side builds only with the cross compiler's headers: its
+# warnings-as-errors build in the windows preset is its check.
+mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/windows/' \
+  ':!src/main_windows.cpp')
 printf '%s\n' "${checked[@]}" |
   xargs -P "$(nproc)" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>/dev/null
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)

@@ -1,8 +1,8 @@
 #include "platform/console_writer.h"
-#include "platform/posix/process_lifetime.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_terminal.h"
+#include "platform/posix/process_lifetime.h"
 #include "run_sequence.h"
 
 // The command line is ignored: a run always does the same thing.
