@@ -12,7 +12,15 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   target_compile_definitions(jokes_hardening INTERFACE
                              $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
-target_link_options(jokes_hardening INTERFACE -pie LINKER:-z,relro LINKER:-z,now)
+if(WIN32)
+  # Windows' forms of the same: a relocatable image loaded at a random
+  # address, and data that cannot run. The stack protector's and the checked
+  # functions' runtime (libssp) is linked in.
+  target_link_options(jokes_hardening INTERFACE -fstack-protector-strong LINKER:--dynamicbase
+                                                LINKER:--nxcompat LINKER:--high-entropy-va)
+else()
+  target_link_options(jokes_hardening INTERFACE -pie LINKER:-z,relro LINKER:-z,now)
+endif()
 
 if(NOT CMAKE_OBJCOPY)
   message(FATAL_ERROR "objcopy not found: it takes the .comment section out of the programs")

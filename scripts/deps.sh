@@ -55,3 +55,8 @@ LINT_PACKAGES=(clang-format clang-tidy shellcheck)
 # the package test checks it with lintian and makes a collection of fortunes-ru.
 # shellcheck disable=SC2034
 PACKAGE_PACKAGES=(dpkg-dev lintian fortunes-ru)
+# The Windows programs: cross-compiled with MinGW-w64, tested under Wine
+# (GoogleTest built from Debian's sources with the same compiler), packaged
+# with NSIS, their manuals turned into text by groff.
+# shellcheck disable=SC2034
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 nsis groff-base)

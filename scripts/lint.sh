@@ -10,7 +10,10 @@ ensure_packages "${LINT_PACKAGES[@]}"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 cmake --preset ci >/dev/null  # the compile commands clang-tidy reads
-mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
+# The Windows side builds only with the cross compiler's headers: its
+# warnings-as-errors build in the windows preset is its check.
+mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/windows/' \
+  ':!src/main_windows.cpp')
 status=0
 findings="$(printf '%s\n' "${checked[@]}" |
   xargs -P "$(nproc)" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>&1)" ||

@@ -4,7 +4,9 @@
 #   2. the format and static checks;
 #   3. the same tests under the address and undefined-behaviour sanitizers;
 #   4. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
-#   5. the Debian package: install, use, remove (as root only).
+#   5. the Debian package: install, use, remove (as root only);
+#   6. the Windows programs, cross-compiled, tested and packaged under Wine
+#      (scripts/windows-test.sh).
 # scripts/test.sh quick runs step 1 alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +32,5 @@ echo "== fuzzing"
 scripts/fuzz.sh
 echo "== package"
 scripts/package-test.sh
+echo "== windows"
+scripts/windows-test.sh

@@ -37,9 +37,10 @@ ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
       glyphs_(device.glyphs()),
       kind_(device.kind()),
       width_(device.width() > 0 ? device.width() : DEFAULT_WIDTH),
+      column_(device.start_column() > 0 ? device.start_column() : 0),
       // A stream starts where nothing stands before it; a terminal's cursor
-      // may stand anywhere.
-      column_known_(kind_ == ConsoleKind::stream) {}
+      // may stand anywhere, unless its host says where.
+      column_known_(kind_ == ConsoleKind::stream || device.start_column() >= 0) {}
 
 void ConsoleWriter::begin() {
   if (kind_ == ConsoleKind::screen) {

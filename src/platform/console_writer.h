@@ -14,7 +14,8 @@
 //
 // The writer never asks a terminal where its cursor stands: an answer would
 // have to be read from the keyboard's queue, where the user's typed keys
-// wait. Until its first CR it does not know its column, so on that first row
+// wait. Unless the host says where the cursor starts (a console does), it
+// does not know its column until its first CR, so on that first row
 // the terminal wraps by itself, and the one place where that differs from an
 // immediate wrap (a glyph in the last column followed by an acting byte) is
 // settled by a space and a backspace.
@@ -65,7 +66,7 @@ class ConsoleWriter {
   const GlyphTable& glyphs_;
   const ConsoleKind kind_;
   const int width_;
-  int column_ = 0;
+  int column_;
   bool column_known_;
   // A glyph was the last thing drawn while the column is unknown: the
   // terminal may be holding a wrap after it.

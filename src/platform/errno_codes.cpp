@@ -27,12 +27,6 @@ constexpr ErrnoCode ERRNO_CODES[] = {
     {ENETUNREACH, FAILURE_DRIVE_NOT_READY},
 };
 
-constexpr bool is_reserved_code(int number) {
-  return number == FAILURE_FILE_NOT_FOUND || number == FAILURE_TOO_MANY_OPEN_FILES ||
-         number == FAILURE_ACCESS_DENIED || number == FAILURE_DISK_READ ||
-         number == FAILURE_DISK_WRITE || (number >= 150 && number <= 162) || number >= 255;
-}
-
 }  // namespace
 
 FailureCode failure_code_from_errno(int error_number) {
@@ -41,7 +35,7 @@ FailureCode failure_code_from_errno(int error_number) {
       return entry.code;
     }
   }
-  if (error_number <= 0 || is_reserved_code(error_number)) {
+  if (error_number <= 0 || is_reserved_code(static_cast<unsigned long>(error_number))) {
     return FAILURE_GENERAL;
   }
   return static_cast<FailureCode>(error_number);

@@ -15,3 +15,12 @@ inline constexpr FailureCode FAILURE_WRITE_PROTECTED = 150;
 inline constexpr FailureCode FAILURE_DRIVE_NOT_READY = 152;
 inline constexpr FailureCode FAILURE_GENERAL = 162;
 inline constexpr FailureCode FAILURE_INTERRUPTED = 255;
+
+// The numbers that name one of the codes above, or lie past them: a host
+// error number equal to one of them cannot pass on as itself without being
+// read as that code.
+constexpr bool is_reserved_code(unsigned long number) {
+  return number == FAILURE_FILE_NOT_FOUND || number == FAILURE_TOO_MANY_OPEN_FILES ||
+         number == FAILURE_ACCESS_DENIED || number == FAILURE_DISK_READ ||
+         number == FAILURE_DISK_WRITE || (number >= 150 && number <= 162) || number >= 255;
+}

@@ -16,6 +16,11 @@ enum class ConsoleKind : std::uint8_t {
   // Not a terminal (a pipe or a file): an 80-column stream from its first
   // column.
   stream,
+  // A console that the host draws on through calls of its own: its device
+  // knows where the cursor starts and carries out CR, LF (down one row, the
+  // column kept), BS and BEL itself, so the writer passes them on as they
+  // are, as to a plain terminal, and wraps after the last column itself.
+  console,
 };
 
 // Where the console writer's bytes go: the user's terminal, or, for a run
@@ -27,6 +32,9 @@ class TerminalDevice {
   virtual ConsoleKind kind() const = 0;
   // Columns of the screen; 0 when it is not known.
   virtual int width() const = 0;
+  // The cursor's column when the run starts, where the host says it without
+  // being asked through the keyboard's queue; -1 when it is not known.
+  virtual int start_column() const { return -1; }
   // How each code page 866 byte is drawn in the host's character set.
   virtual const GlyphTable& glyphs() const = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.

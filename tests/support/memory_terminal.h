@@ -12,6 +12,7 @@ class MemoryTerminal final : public TerminalDevice {
 
   ConsoleKind kind() const override { return kind_; }
   int width() const override { return width_; }
+  int start_column() const override { return first_column; }
   const GlyphTable& glyphs() const override { return glyphs_; }
   void send(const char* bytes, std::size_t length) override {
     sent.append(bytes, length);
@@ -19,6 +20,7 @@ class MemoryTerminal final : public TerminalDevice {
   }
   void discard_input() override { ++discards; }
 
+  int first_column = -1;  // where the host says the cursor starts; -1: unknown
   std::string sent;
   int sends = 0;
   int discards = 0;

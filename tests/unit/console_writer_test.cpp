@@ -1,7 +1,9 @@
 #include "platform/console_writer.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <string>
 
@@ -84,6 +86,36 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
   }
 }
 
+// A console's host says where the cursor starts: the writer wraps at once
+// from the first row on, and passes the acting bytes on for the device to
+// carry out.
+TEST(ConsoleWriter, OnAConsoleKnowsTheStartColumnAndPassesActingBytesOn) {
+  struct Row {
+    const char* name;
+    int first_column;
+    std::string bytes;
+    std::string output;
+    int column;
+  };
+  const Row rows[] = {
+      {"counts on from the start column", 5, "ab", "ab", 7},
+      {"wraps at once on the first row", 78, "abc", "ab\r\nc", 1},
+      {"LF is passed on and keeps the column", 3, "a\n", "a\n", 4},
+      {"BS steps back from the start column", 2, "\b\b\b", "\b\b", 0},
+      {"no late wrap to settle", 79, "a\a", "a\r\n\a", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryTerminal terminal(ConsoleKind::console, 80);
+    terminal.first_column = row.first_column;
+    BreakFlag flag;
+    ConsoleWriter writer(terminal, flag);
+    writer.begin();
+    EXPECT_EQ(draw_all(writer, terminal, row.bytes), row.output);
+    EXPECT_EQ(writer.column(), row.column);
+  }
+}
+
 // The taking over turns blinking off and nothing else, and only where the
 // terminal takes control sequences.
 TEST(ConsoleWriter, BeginTurnsBlinkingOffOnAScreenOnly) {
@@ -120,6 +152,8 @@ TEST(ConsoleWriter, DrawsWithTheDevicesGlyphs) {
   EXPECT_EQ(writer.column(), 0);
 }
 
+// The C library of a Windows build has no iconv.
+#ifndef _WIN32
 TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
   iconv_t convert = iconv_open("UTF-8", "CP866");
   ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));
@@ -136,6 +170,7 @@ TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
   }
   iconv_close(convert);
 }
+#endif
 
 // Drawing is held until sync(), however many statements pass: the screen
 // gets few large writes, never one per byte.

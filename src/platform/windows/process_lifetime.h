@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+#include "check_location.h"
+#include "platform/break_flag.h"
+#include "platform/failure_code.h"
+
+// The process's life from start to exit on Windows, in one place: the
+// console's control events and the break flag, the console's settings
+// changed for the run and put back, the failure report's write and every way
+// the process ends. Nothing else calls SetConsoleCtrlHandler, SetConsoleMode
+// or ExitProcess.
+
+// Ctrl-C and Ctrl-Break only raise the flag; they arrive on a thread of
+// their own. Closing the console window (or logging off, or shutting down)
+// ends the run at once with status 255. Ctrl-C counts even where the
+// parent chose to ignore it.
+void install_break_handler();
+
+// The process's one break flag.
+BreakFlag& break_key();
+
+// Sets the console (a HANDLE) up for the run and keeps what it had: the text
+// is drawn in the colours at the cursor with blinking off (on the console the
+// DOS blink bit is the bright background), and the console wraps no line by
+// itself, since the console writer wraps at once after the last column.
+void take_console(void* console);
+
+// Writes all of the bytes to standard output. Output that cannot be written
+// is dropped: there is nowhere left to report it.
+void send_to_standard_output(const char* bytes, std::size_t length);
+
+// Puts the console back, writes the failure report to standard output, and
+// ends the process with the code as its status.
+[[noreturn]] void stop_with_failure(FailureCode code, CheckLocation location);
+
+// Ends the run with what it stopped with: the failure report and its code,
+// status 255 after the break key, or 0.
+[[noreturn]] void end_run(FailureCode code, CheckLocation location);
+
+// Puts the console back and ends the process with the status. Safe from the
+// control handler's thread.
+[[noreturn]] void end_process(int status);

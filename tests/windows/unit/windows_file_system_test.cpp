@@ -1,0 +1,104 @@
+#include "platform/windows/windows_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own as the current directory, where the files are named as
+// the run names them.
+class WindowsFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("jokes-files-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    before_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(before_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  static void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  WindowsFileSystem files;
+  FileHandle handle = -1;
+
+ private:
+  fs::path folder_;
+  fs::path before_;
+};
+
+const std::uint8_t* bytes_of(const char* text) {
+  return reinterpret_cast<const std::uint8_t*>(text);
+}
+
+}  // namespace
+
+TEST_F(WindowsFiles, OpeningNeverCreatesTheFile) {
+  EXPECT_EQ(files.open_existing("log", OpenMode::append, handle), 2);
+  EXPECT_FALSE(fs::exists("log"));
+}
+
+TEST_F(WindowsFiles, AFolderIsNoFileToOpen) {
+  fs::create_directory("anech.txt");
+  EXPECT_EQ(files.open_existing("anech.txt", OpenMode::read_write, handle), 5);
+}
+
+// The log's way: locked, its tail read, cut at the end mark, the record
+// appended at the end, closed.
+TEST_F(WindowsFiles, CutsAndAppendsAtTheEnd) {
+  write("log", "one\r\n\x1atail");
+  ASSERT_EQ(files.open_existing("log", OpenMode::append, handle), 0);
+  EXPECT_EQ(files.lock_exclusive(handle), 0);
+  std::uint64_t size = 0;
+  EXPECT_EQ(files.size(handle, size), 0);
+  EXPECT_EQ(size, 10U);
+  std::uint8_t tail[4] = {};
+  std::size_t got = 0;
+  EXPECT_EQ(files.read_at(handle, 6, tail, sizeof tail, got), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(tail), got), "tail");
+  EXPECT_EQ(files.cut(handle, 5), 0);
+  std::size_t written = 0;
+  EXPECT_EQ(files.write(handle, bytes_of("two\r\n"), 5, written), 0);
+  EXPECT_EQ(written, 5U);
+  EXPECT_EQ(files.close(handle), 0);
+  EXPECT_EQ(read("log"), "one\r\ntwo\r\n");
+}
+
+// Past the end a read gets nothing and no error; the reader makes that the
+// short read's code.
+TEST_F(WindowsFiles, ReadsNothingPastTheEnd) {
+  write("anech.txt", "12. joke");
+  ASSERT_EQ(files.open_existing("anech.txt", OpenMode::read_write, handle), 0);
+  std::uint8_t buffer[16] = {};
+  std::size_t got = 0;
+  EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), "12. joke");
+  got = 99;
+  EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(got, 0U);
+  got = 99;
+  EXPECT_EQ(files.read_at(handle, 100, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(got, 0U);
+  EXPECT_EQ(files.close(handle), 0);
+}
