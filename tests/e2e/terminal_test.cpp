@@ -370,7 +370,10 @@ TEST(Terminal, ARunInTheBackgroundLeavesTheShellsSettingsAlone) {
 }
 
 // A signal that was ignored when the run started (nohup, a script's
-// background job, trap '') stays ignored: the run goes on through it.
+// background job, trap '') stays ignored: the run goes on through it. A key
+// typed after Ctrl-C or Ctrl-\ stays queued once the terminal has taken
+// both in, which the test waits for: a signal key taken in only after the
+// run ended would flush the screen's output under the restored settings.
 TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -378,12 +381,13 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
     int ignored;
     std::string keys;
     int signal_sent;
+    std::string left;
   };
   const Row rows[] = {
-      {"Ctrl-C", SIGINT, "\x03", 0},
-      {"Ctrl-\\", SIGQUIT, "\x1c", 0},
-      {"SIGTERM", SIGTERM, "", SIGTERM},
-      {"SIGHUP", SIGHUP, "", SIGHUP},
+      {"Ctrl-C", SIGINT, "\x03\r", 0, "\n"},
+      {"Ctrl-\\", SIGQUIT, "\x1c\r", 0, "\n"},
+      {"SIGTERM", SIGTERM, "", SIGTERM, ""},
+      {"SIGHUP", SIGHUP, "", SIGHUP, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -397,6 +401,7 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
+    EXPECT_EQ(result.left_for_the_shell, row.left);
   }
 }
 
