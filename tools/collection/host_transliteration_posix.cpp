@@ -1,6 +1,6 @@
 #include <iconv.h>
-#include <locale.h>
 
+#include <clocale>
 #include <cstring>
 
 #include "collection/host_transliteration.h"
