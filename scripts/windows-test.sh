@@ -2,8 +2,9 @@
 # The Windows programs, built and tested here:
 #   1. cross-compiled (the windows preset), with the ZIP and the installer;
 #   2. their unit tests run under Wine;
-#   3. the end-to-end subset: runs of jokes.exe under Wine on a
-#      pseudo-terminal (the wine preset, a Linux build of the harness);
+#   3. the end-to-end subset: runs of jokes.exe and jokes-collect.exe under
+#      Wine, jokes.exe on a pseudo-terminal (the wine preset, a Linux build
+#      of the harness);
 #   4. the installer installed and removed again, silently, under Wine.
 # One Wine prefix serves the whole script, in a temporary folder, with no
 # display: Wine draws its console on the terminal it is given.
@@ -32,6 +33,15 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 (cd build/windows && cpack >/dev/null)
 ls build/windows/jokes-"$version"-windows-x64.{zip,exe}
+# Both programs and their manuals, in the ZIP and (below) the installer.
+shipped=(bin/jokes.exe bin/jokes-collect.exe doc/jokes.txt doc/jokes-collect.txt)
+zip_listing="$(cmake -E tar tf "build/windows/jokes-$version-windows-x64.zip")"
+for file in "${shipped[@]}"; do
+  if ! grep -qxF "jokes-$version-windows-x64/$file" <<<"$zip_listing"; then
+    echo "the ZIP lacks $file" >&2
+    exit 1
+  fi
+done
 
 echo "== wine prefix"
 # One server for the prefix's making and every run that follows, rather than
@@ -55,17 +65,19 @@ user_path() {
 }
 "$WINE" "build/windows/jokes-$version-windows-x64.exe" /S
 "$WINESERVER" -w
-if [ ! -f "$programs/bin/jokes.exe" ]; then
-  echo "the installer did not install the programs" >&2
-  exit 1
-fi
+for file in "${shipped[@]}"; do
+  if [ ! -f "$programs/$file" ]; then
+    echo "the installer did not install $file" >&2
+    exit 1
+  fi
+done
 if ! user_path | grep -qF 'C:\Program Files\jokes\bin'; then
   echo "the installer left the programs off the user's PATH" >&2
   exit 1
 fi
 "$WINE" "$programs/Uninstall.exe" /S
 "$WINESERVER" -w
-if [ -e "$programs/bin" ] || user_path | grep -qF 'jokes'; then
+if [ -e "$programs/bin" ] || [ -e "$programs/doc" ] || user_path | grep -qF 'jokes'; then
   echo "the uninstaller left the programs or their PATH entry behind" >&2
   exit 1
 fi

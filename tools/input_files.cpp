@@ -1,6 +1,5 @@
 #include "input_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "collect_options.h"
+#include "input_open.h"
 #include "tool_messages.h"
 
 namespace {
@@ -64,7 +64,7 @@ bool read_all(int fd, const std::string& name, off_t size, std::string& text) {
 
 bool read_input(const std::string& name, std::string& text) {
   const bool standard_input = name == STANDARD_STREAM;
-  const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = standard_input ? open_standard_input() : open_input(name);
   if (fd < 0) {
     complain(name, errno);
     return false;

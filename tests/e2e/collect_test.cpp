@@ -1,6 +1,5 @@
 // jokes-collect as its users run it: what it makes, and what it refuses.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,91 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "child_setup.h"
+#include "collect_run.h"
 #include "e2e_support.h"
 
 namespace {
-
-struct Outcome {
-  int status = -1;  // exit status, -1 if ended by a signal
-  int signal = 0;
-  std::string out;
-  std::string err;
-};
-
-// How the tool is started.
-struct Start {
-  std::vector<std::string> arguments;
-  int input = -1;  // becomes standard input; -1: /dev/null
-  bool unprivileged = false;
-  rlim_t address_space = RLIM_INFINITY;
-  rlim_t file_size = RLIM_INFINITY;
-};
-
-struct Child {
-  pid_t pid = -1;
-  int out = -1;
-  int err = -1;
-};
-
-std::string drain(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
-
-[[noreturn]] void exec_collect(const TempDir& dir, const Start& start, const std::string& program) {
-  const int input = start.input >= 0 ? start.input : ::open("/dev/null", O_RDONLY);
-  ::dup2(input, STDIN_FILENO);
-  std::vector<std::string> command = start.arguments;
-  command.insert(command.begin(), program);
-  ChildSetup setup{.unprivileged = start.unprivileged};
-  if (start.address_space != RLIM_INFINITY) {
-    setup.address_space_limit = static_cast<long>(start.address_space);
-  }
-  if (start.file_size != RLIM_INFINITY) {
-    setup.file_size_limit = static_cast<long>(start.file_size);
-  }
-  exec_in_folder(dir, setup, command);
-}
-
-Child start_collect(const TempDir& dir, const Start& start) {
-  int out[2];
-  int err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0) {
-    return {};
-  }
-  const std::string program =
-      start.unprivileged ? runnable_copy(dir, JOKES_COLLECT_BINARY) : JOKES_COLLECT_BINARY;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
-    exec_collect(dir, start, program);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  return {pid, out[0], err[0]};
-}
-
-Outcome finish(const Child& child) {
-  Outcome outcome;
-  outcome.err = drain(child.err);  // small; the tool writes little to either
-  outcome.out = drain(child.out);
-  int status = 0;
-  ::waitpid(child.pid, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  return outcome;
-}
-
-Outcome collect(const TempDir& dir, const Start& start) {
-  return finish(start_collect(dir, start));
-}
 
 // A process that writes "y\n" into a pipe for as long as anyone reads it,
 // as yes(1) does. Returns the end to read.
@@ -141,19 +59,6 @@ int open_when_read(const std::string& fifo, pid_t child) {
     const timespec pause{0, 1'000'000};
     ::nanosleep(&pause, nullptr);
   }
-}
-
-std::set<std::string> entries(const TempDir& dir) {
-  std::set<std::string> names;
-  DIR* folder = ::opendir(dir.path().c_str());
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") {
-      names.insert(name);
-    }
-  }
-  ::closedir(folder);
-  return names;
 }
 
 }  // namespace

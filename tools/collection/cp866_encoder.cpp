@@ -1,8 +1,8 @@
 #include "collection/cp866_encoder.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "collection/look_alike.h"
 #include "collection/utf8_decoder.h"
 #include "platform/cp866_glyphs.h"
 
@@ -10,18 +10,12 @@ namespace {
 
 constexpr char STAND_IN = '?';
 constexpr std::uint32_t LOOKUP_LIMIT = 0x2600;
-const auto NO_CONVERTER = reinterpret_cast<iconv_t>(-1);  // NOLINT: iconv_open's failure value
 
 std::uint32_t decode_glyph(const Glyph& glyph) {
   return decode_utf8(std::string_view(glyph.bytes, glyph.size), 0).code;
 }
 
-struct LookAlike {
-  std::uint32_t code;
-  const char* plain;  // code page 866 bytes
-};
-
-// Only what the C library's transliteration lacks or renders worse on this
+// Only what the host's transliteration lacks or renders worse on this
 // screen; it supplies all the rest (© – “ ” ‘ ’ … € ™ × ‹ › і and more).
 constexpr LookAlike OWN_LOOK_ALIKES[] = {
     {0x00AB, "\""},    // « : the C library writes <<
@@ -35,19 +29,9 @@ constexpr LookAlike OWN_LOOK_ALIKES[] = {
     {0x2022, "\xF9"},  // • as ∙: o
 };
 
-bool printable(std::string_view bytes) {
-  return std::ranges::all_of(bytes, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte != 0x7F;
-  });
-}
-
 }  // namespace
 
-Cp866Encoder::Cp866Encoder()
-    : converter_(iconv_open("CP866//TRANSLIT", "UTF-8")),
-      plain_locale_(newlocale(LC_CTYPE_MASK, "C", nullptr)),
-      utf8_locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+Cp866Encoder::Cp866Encoder() {
   std::memset(upper_half_, 0, sizeof upper_half_);
   for (unsigned byte = 128; byte < 256; ++byte) {
     const std::uint32_t code = decode_glyph(CP866_GLYPHS[byte]);
@@ -57,57 +41,12 @@ Cp866Encoder::Cp866Encoder()
   }
 }
 
-Cp866Encoder::~Cp866Encoder() {
-  if (converter_ != NO_CONVERTER) {
-    iconv_close(converter_);
-  }
-  for (locale_t locale : {plain_locale_, utf8_locale_}) {
-    if (locale != nullptr) {
-      freelocale(locale);
-    }
-  }
-}
-
-std::string Cp866Encoder::transliterate(std::string_view utf8) const {
-  if (converter_ == NO_CONVERTER) {
-    return {STAND_IN};
-  }
-  for (locale_t locale : {plain_locale_, utf8_locale_}) {
-    if (locale == nullptr) {
-      continue;
-    }
-    char in[4];
-    char out[32];
-    std::memcpy(in, utf8.data(), utf8.size());
-    char* in_at = in;
-    char* out_at = out;
-    std::size_t in_left = utf8.size();
-    std::size_t out_left = sizeof out;
-    const locale_t previous = uselocale(locale);
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    const std::size_t converted = iconv(converter_, &in_at, &in_left, &out_at, &out_left);
-    uselocale(previous);
-    // Without a look-alike the C library writes '?' too.
-    const std::string_view result(out, static_cast<std::size_t>(out_at - out));
-    if (converted != static_cast<std::size_t>(-1) && result != "?" && printable(result)) {
-      return std::string(result);
-    }
-  }
-  return {STAND_IN};
-}
-
 const std::string& Cp866Encoder::look_alike(std::uint32_t code, std::string_view utf8) const {
   auto found = found_.find(code);
   if (found == found_.end()) {
-    std::string plain;
-    bool own = false;
-    for (const LookAlike& look_alike : OWN_LOOK_ALIKES) {
-      if (look_alike.code == code) {
-        plain = look_alike.plain;
-        own = true;
-      }
-    }
-    found = found_.emplace(code, own ? plain : transliterate(utf8)).first;
+    const char* own = find_look_alike(OWN_LOOK_ALIKES, code);
+    found = found_.emplace(code, own != nullptr ? own : host_.look_alike(code, utf8).value_or("?"))
+                .first;
   }
   return found->second;
 }

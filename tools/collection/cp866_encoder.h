@@ -1,23 +1,21 @@
 #pragma once
 
-#include <iconv.h>
-#include <locale.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "collection/host_transliteration.h"
+
 // UTF-8 text to code page 866 bytes. A character the code page lacks gets
-// the nearest look-alike: the C library's transliteration (© as (C), € as
-// EUR, і as i), or one of the few of our own where it has none or a worse
-// one (ґ as г, • as ∙, « » as "). What has no look-alike, and any byte that
+// the nearest look-alike: the host's transliteration (© as (C), € as EUR,
+// і as i), or one of the few of our own where it has none or a worse one
+// (ґ as г, • as ∙, « » as "). What has no look-alike, and any byte that
 // is not valid UTF-8, becomes '?' and is counted.
 class Cp866Encoder {
  public:
   Cp866Encoder();
-  ~Cp866Encoder();
   Cp866Encoder(const Cp866Encoder&) = delete;
   Cp866Encoder& operator=(const Cp866Encoder&) = delete;
   Cp866Encoder(Cp866Encoder&&) = delete;
@@ -30,16 +28,10 @@ class Cp866Encoder {
  private:
   // The look-alike of a character the code page lacks, "?" for none.
   const std::string& look_alike(std::uint32_t code, std::string_view utf8) const;
-  std::string transliterate(std::string_view utf8) const;
 
   // Code points 0x80..0x25FF that the upper half holds; 0 where it holds none.
   std::uint8_t upper_half_[0x2600];
-  iconv_t converter_;
-  // The C library's transliteration depends on the locale: the C locale's
-  // table first, then C.UTF-8's (accents taken off: é as e), whatever the
-  // user's settings.
-  locale_t plain_locale_;
-  locale_t utf8_locale_;
-  // Look-alikes found so far: each character asks the C library once.
+  HostTransliteration host_;
+  // Look-alikes found so far: each character asks the host once.
   mutable std::unordered_map<std::uint32_t, std::string> found_;
 };

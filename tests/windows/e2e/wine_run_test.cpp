@@ -5,30 +5,10 @@
 // prove it). The Wine prefix and its server are made once for the whole
 // suite by scripts/windows-test.sh, named by WINEPREFIX.
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "e2e_support.h"
-
-namespace {
-
-// wine64 with the suite's prefix, in the harness's bare environment.
-std::vector<std::string> under_wine() {
-  const char* prefix = std::getenv("WINEPREFIX");
-  return {"/usr/bin/env", std::string("WINEPREFIX=") + (prefix != nullptr ? prefix : ""),
-          "WINEDEBUG=-all", "/usr/lib/wine/wine64"};
-}
-
-RunOptions wine_run(const std::string& fake_time) {
-  RunOptions options;
-  options.wrapper = under_wine();
-  options.fake_time = fake_time;
-  // Wine's console turns its text into the locale's character set.
-  options.locale = "C.UTF-8";
-  return options;
-}
-
-}  // namespace
+#include "wine_support.h"
 
 // Midnight seeds 0 and jumps to offset 0: the demo collection's first jokes,
 // the whole screen cell by cell, the cursor right after the "...".

@@ -1,0 +1,95 @@
+// jokes-collect.exe under Wine: a collection made from UTF-8 text that
+// jokes.exe then shows, bytes read and written as they are, and an existing
+// file left alone without --force.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "collect_run.h"
+#include "e2e_support.h"
+#include "wine_support.h"
+
+namespace {
+
+// The tool under wine64 with the suite's prefix.
+Start wine_collect(std::vector<std::string> arguments) {
+  return {.arguments = std::move(arguments), .wrapper = under_wine()};
+}
+
+}  // namespace
+
+// A fortune file with CR LF line ends, look-alikes, a Ctrl-Z byte (which
+// ends a file read in the C library's text mode) and a stress mark; the
+// collection, filled to the jump range, is what the midnight run shows.
+TEST(WineCollect, MakesACollectionThatJokesShows) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  dir.write("in.txt",
+            "Первая — «шутка» © 2026…\r\nвторая стро\xCC\x81ка\r\n%\r\n"
+            "Ещё\x1A одна: і™\r\n%\r\n");
+  const Outcome outcome = collect(dir, wine_collect({"--repeat", "-o", "anech.txt", "in.txt"}));
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("(2 different)"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("1 control character in the input left out"), std::string::npos)
+      << outcome.out;
+  const std::string collection = dir.read("anech.txt");
+  EXPECT_GE(collection.size(), 2'540'000U);
+  const std::string start = cp866(
+      "1. Первая - \"шутка\" (C) 2026...\r\nвторая строка\r\n\r\n"
+      "2. Ещё одна: i(TM)\r\n\r\n3.");
+  EXPECT_EQ(collection.substr(0, start.size()), start);
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
+
+  dir.write("log", "");
+  const RunResult shown = run_jokes(dir, wine_run(MIDNIGHT));
+  EXPECT_EQ(shown.status, 0);
+  ASSERT_GE(shown.rows.size(), 6U);
+  EXPECT_EQ(std::vector<std::string>(shown.rows.begin(), shown.rows.begin() + 6),
+            rows_of({TITLE_ROW, "", "1. Первая - \"шутка\" (C) 2026...", "вторая строка", "",
+                     "2. Ещё одна: i(TM)"},
+                    6));
+}
+
+// Without --force an existing file stays as it was, and no temporary file
+// is left beside it; with --force it is replaced.
+TEST(WineCollect, ReplacesAnExistingFileOnlyWithForce) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+    std::string collection;
+  };
+  const Row rows[] = {
+      {"without --force", {"in.txt"}, 1, "anech.txt already exists; use --force", "mine"},
+      {"with --force", {"--force", "in.txt"}, 0, "", "1. joke\r\n\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    dir.write("anech.txt", "mine");
+    const Outcome outcome = collect(dir, wine_collect(row.arguments));
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(dir.read("anech.txt"), row.collection);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
+  }
+}
+
+// "-" for both: standard input and output carry bytes, no CR added or
+// taken away, nothing cut at a Ctrl-Z.
+TEST(WineCollect, StandardStreamsCarryBytesAsTheyAre) {
+  TempDir dir;
+  dir.write("in.txt",
+            "a\r\nb\x1A"
+            "c\n\nd\r\n");
+  Start start = wine_collect({"-q", "-o", "-", "-"});
+  start.input = ::open(dir.file("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  const Outcome outcome = collect(dir, start);
+  ::close(start.input);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "1. a\r\nbc\r\n\r\n2. d\r\n\r\n");
+}
