@@ -6,6 +6,7 @@
 #include "check_location.h"
 #include "platform/break_flag.h"
 #include "platform/failure_code.h"
+#include "platform/process_end.h"
 
 // The process's life from start to exit, in one place: the standard
 // descriptors, the signal handlers and the break flag, the terminal settings
@@ -68,14 +69,6 @@ auto retry_interrupted(Call call) {
 // to report it.
 void send_all(int fd, const char* bytes, std::size_t length);
 
-// Writes the failure report to standard output, then ends the process with
-// the code as its status.
-[[noreturn]] void stop_with_failure(FailureCode code, CheckLocation location);
-
-// Ends the run with what it stopped with: the failure report and its code,
-// status 255 after the break key, or 0.
-[[noreturn]] void end_run(FailureCode code, CheckLocation location);
-
-// Puts the terminal back and ends the process with the status. From here on
-// no signal can change the status. Safe in a signal handler.
-[[noreturn]] void end_process(int status);
+// The failure report, end_run() and end_process() (here: the terminal put
+// back, every signal blocked first, safe in a signal handler) are declared
+// in platform/process_end.h.

@@ -84,13 +84,6 @@ void stop_with_failure(FailureCode code, CheckLocation location) {
   end_process(code);
 }
 
-void end_run(FailureCode code, CheckLocation location) {
-  if (code != FAILURE_NONE && code != FAILURE_INTERRUPTED) {
-    stop_with_failure(code, location);
-  }
-  end_process(code);
-}
-
 void end_process(int status) {
   restore_console();
   ExitProcess(static_cast<UINT>(status));

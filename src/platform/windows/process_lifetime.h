@@ -5,6 +5,7 @@
 #include "check_location.h"
 #include "platform/break_flag.h"
 #include "platform/failure_code.h"
+#include "platform/process_end.h"
 
 // The process's life from start to exit on Windows, in one place: the
 // console's control events and the break flag, the console's settings
@@ -31,14 +32,6 @@ void take_console(void* console);
 // is dropped: there is nowhere left to report it.
 void send_to_standard_output(const char* bytes, std::size_t length);
 
-// Puts the console back, writes the failure report to standard output, and
-// ends the process with the code as its status.
-[[noreturn]] void stop_with_failure(FailureCode code, CheckLocation location);
-
-// Ends the run with what it stopped with: the failure report and its code,
-// status 255 after the break key, or 0.
-[[noreturn]] void end_run(FailureCode code, CheckLocation location);
-
-// Puts the console back and ends the process with the status. Safe from the
-// control handler's thread.
-[[noreturn]] void end_process(int status);
+// The failure report, end_run() and end_process() (here: the console put
+// back, safe from the control handler's thread) are declared in
+// platform/process_end.h.
