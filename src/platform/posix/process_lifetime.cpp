@@ -115,34 +115,32 @@ extern "C" void on_fatal_signal(int signal) {
 }
 
 // Ctrl-Z and the background stops: the user's settings go back before the
-// process stops, and the run's come again when it is continued.
+// process stops; on_continue() takes the terminal again.
 extern "C" void on_job_stop(int signal) {
   const int saved_errno = errno;
   restore_terminal_settings();
   take_default_action(signal);
-  // Continued.
   set_handler(signal, on_job_stop);
-  set_run_settings();
   errno = saved_errno;
 }
 
-// Continued after a stop, perhaps in the background first and only later in
-// the foreground (bg, then fg): the run's settings come back once it is.
+// Continued after a stop, at once in the foreground or first in the
+// background (bg, then fg): the run's settings come back once it is in the
+// foreground.
 extern "C" void on_continue(int /*signal*/) {
   const int saved_errno = errno;
   set_run_settings();
   errno = saved_errno;
 }
 
-// Every signal whose default action ends the process, but for the break key,
-// SIGTERM, SIGHUP and the two that are ignored.
-constexpr int FATAL_SIGNALS[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
-                                 SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGSTKFLT, SIGXCPU,
-                                 SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-// Those of the fatal signals that the process's own fault raises: they
+// The signals whose default action ends the process, but for the break key,
+// SIGTERM, SIGHUP and the two that are ignored, and for the real-time ones:
+// those sent from outside, and those the process's own fault raises, which
 // cannot wait.
+constexpr int OUTSIDE_SIGNALS[] = {SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGSTKFLT,
+                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Every signal that would end the run from outside.
 sigset_t endings() {
@@ -150,14 +148,11 @@ sigset_t endings() {
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
-  for (const int signal : FATAL_SIGNALS) {
+  for (const int signal : OUTSIDE_SIGNALS) {
     sigaddset(&set, signal);
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     sigaddset(&set, signal);
-  }
-  for (const int signal : FAULT_SIGNALS) {
-    sigdelset(&set, signal);
   }
   return set;
 }
@@ -187,7 +182,10 @@ void install_signal_handlers() {
   take_over(SIGINT, on_break);
   take_over(SIGTERM, on_hang_up_or_terminate);
   take_over(SIGHUP, on_hang_up_or_terminate);
-  for (const int signal : FATAL_SIGNALS) {
+  for (const int signal : OUTSIDE_SIGNALS) {
+    take_over(signal, on_fatal_signal);
+  }
+  for (const int signal : FAULT_SIGNALS) {
     take_over(signal, on_fatal_signal);
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
