@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,20 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
   }
   result.push_back(nullptr);
   return result;
+}
+
+// A test runner started in the background of a shell without job control
+// ignores SIGINT and SIGQUIT, and the program would inherit that.
+void set_signal_dispositions(const std::vector<int>& ignored) {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    ::signal(signal, SIG_DFL);
+  }
+  for (const int signal : ignored) {
+    ::signal(signal, SIG_IGN);
+  }
+  sigset_t none{};
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 }  // namespace
@@ -64,6 +79,7 @@ void exec_in_folder(const TempDir& dir, const ChildSetup& setup, std::vector<std
        ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
     child_fails("drop privileges");
   }
+  set_signal_dispositions(setup.ignored_signals);
   std::vector<char*> argv = pointers(command);
   for (const int descriptor : setup.closed_descriptors) {
     ::close(descriptor);

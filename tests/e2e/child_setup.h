@@ -15,10 +15,13 @@ struct ChildSetup {
   std::optional<long> file_size_limit;      // bytes
   std::optional<long> address_space_limit;  // bytes
   std::vector<int> closed_descriptors;      // closed just before the exec
+  std::vector<int> ignored_signals;         // ignored; every other signal as by default
 };
 
 // In the child: enters the test's folder, keeps only the standard streams
-// open, sets the limits (no core files unless asked), drops privileges if asked, and
+// open, sets the limits (no core files unless asked), sets every signal's
+// disposition to its default (whatever the test runner was started with)
+// except those to ignore, drops privileges if asked, and
 // runs the command with the given environment (empty: the test's own).
 // Does not return; a set-up that fails ends the child with 127.
 [[noreturn]] void exec_in_folder(const TempDir& dir, const ChildSetup& setup,

@@ -79,9 +79,6 @@ void make_read_only(const std::string& folder) {
     // libraries come first instead, which is harmless here.
     environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   }
-  for (const int signal : options.ignored_signals) {
-    ::signal(signal, SIG_IGN);
-  }
   std::vector<std::string> command = options.wrapper;
   command.push_back(program);
   exec_in_folder(dir,
@@ -89,7 +86,8 @@ void make_read_only(const std::string& folder) {
                             .core_files = options.core_files,
                             .open_file_limit = options.open_file_limit,
                             .file_size_limit = options.file_size_limit,
-                            .closed_descriptors = options.closed_descriptors},
+                            .closed_descriptors = options.closed_descriptors,
+                            .ignored_signals = options.ignored_signals},
                  command, environment);
 }
 
