@@ -91,7 +91,11 @@ announce_install() {
     disk="$(apt-cache show --no-all-versions "${packages[@]}" |
       awk '/^Installed-Size:/ { kib += $2 } END { print kib * 1024 }')"
   fi
-  echo "Installing ${#packages[@]} packages for: $*"
+  local noun=packages
+  if [ "${#packages[@]}" -eq 1 ]; then
+    noun=package
+  fi
+  echo "Installing ${#packages[@]} $noun for: $*"
   echo "  $(size "$download") to download, $(size "$disk") on disk"
 }
 
