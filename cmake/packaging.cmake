@@ -1,88 +1,40 @@
-# What the installed programs come with: their manual pages, the licence and
-# the change notes in Debian's forms, and the settings of the Debian package
-# that cpack makes in the build tree. Builds that install nothing leave this
-# out (JOKES_PACKAGING=OFF) and need no gzip.
+# What an installation holds beside the programs: their manual pages. The
+# Debian package is built from debian/ (dpkg-buildpackage), which installs
+# this tree as it is and adds the licence and the change notes in Debian's
+# forms; its version is checked against the project's here, so the two
+# cannot drift. Builds that install nothing leave this out
+# (JOKES_PACKAGING=OFF).
 
-include(${CMAKE_CURRENT_LIST_DIR}/debian_documents.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/man/jokes.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/man/jokes-collect.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# Whoever builds the package names themselves as its maintainer. Debian's
-# tools take the name from DEBFULLNAME and DEBEMAIL; so does the default.
-set(default_maintainer "")
-if(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
-  set(default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-endif()
-set(JOKES_MAINTAINER "${default_maintainer}"
-    CACHE STRING "The Debian package's maintainer, as \"Your Name <you@example.org>\"")
-if(NOT JOKES_MAINTAINER STREQUAL "")
-  if(NOT JOKES_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
-    message(FATAL_ERROR "JOKES_MAINTAINER is \"${JOKES_MAINTAINER}\": give a name and an "
-                        "address, as \"Your Name <you@example.org>\"")
+# jokes_newest_release(FILE PATTERN OUTPUT_VARIABLE): the version in the
+# first line of FILE that matches PATTERN, whose first group is the version.
+function(jokes_newest_release file pattern out)
+  file(STRINGS "${file}" lines REGEX "${pattern}" LIMIT_COUNT 1)
+  set(version "")
+  if(lines MATCHES "${pattern}")
+    set(version "${CMAKE_MATCH_1}")
   endif()
-  if(JOKES_MAINTAINER MATCHES "@localhost(\\.localdomain)?>")
-    message(FATAL_ERROR "JOKES_MAINTAINER: ${JOKES_MAINTAINER} cannot be mailed from elsewhere")
-  endif()
-endif()
-
-find_program(GZIP gzip REQUIRED)
-set(packaging_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-
-# jokes_gzip(SOURCE OUTPUT): compressed at most, and without the name and
-# time stamp, as Debian wants them.
-function(jokes_gzip source output)
-  add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${GZIP} -9nc ${source} > ${output}
-    DEPENDS ${source}
-    VERBATIM)
+  set(${out} "${version}" PARENT_SCOPE)
 endfunction()
 
-set(compressed "")
-foreach(page jokes.6 jokes-collect.1)
-  string(REGEX REPLACE ".*\\." "" section "${page}")
-  jokes_gzip(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_dir}/${page}.gz)
-  list(APPEND compressed ${packaging_dir}/${page}.gz)
-  install(FILES ${packaging_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
-endforeach()
-
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS.md)
-jokes_debian_copyright(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/copyright)
-install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The changelog is signed by the maintainer: without one there is none.
-if(NOT JOKES_MAINTAINER STREQUAL "")
-  jokes_debian_changelog(${PROJECT_SOURCE_DIR}/NEWS.md "${JOKES_MAINTAINER}"
-                         ${packaging_dir}/changelog)
-  jokes_gzip(${packaging_dir}/changelog ${packaging_dir}/changelog.gz)
-  list(APPEND compressed ${packaging_dir}/changelog.gz)
-  install(FILES ${packaging_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(notes ${PROJECT_SOURCE_DIR}/NEWS.md)
+set(debian_changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notes})
+jokes_newest_release(${notes} "^## ([^ ]+) \\(" newest)
+if(NOT newest STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "NEWS.md: the newest release is '${newest}', the project's version "
+                      "${PROJECT_VERSION}: add the release's notes")
 endif()
-add_custom_target(packaging_files ALL DEPENDS ${compressed})
-
-# jokes-collect is the game's companion, a user command in /usr/bin beside
-# the game in /usr/games; lintian would ask whether that is meant.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME jokes)
-
-# A Debian package: cpack in the build tree.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME jokes)
-set(CPACK_PACKAGE_VENDOR "The jokes developers")
-set(CPACK_PACKAGE_CONTACT "${JOKES_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "show a joke from a numbered Russian joke collection")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Each run logs the visit, draws a title on the terminal and shows a joke\n\
-found after a random jump into a code page 866 collection. jokes-collect\n\
-makes a collection from fortune files or plain UTF-8 text.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The dependencies come from the libraries the programs link, as
-# dpkg-shlibdeps finds them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fortunes-ru")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# Refuses to make a package without a maintainer, naming the setting.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_checks.cmake)
-include(CPack)
+# A copy of the sources without debian/ builds and installs all the same. A
+# rebuild of one's own may add to the version (1.0.0+local1, 1.0.0~bpo12+1).
+if(EXISTS ${debian_changelog})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${debian_changelog})
+  jokes_newest_release(${debian_changelog} "^jokes \\(([^)]+)\\)" newest)
+  string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+  if(NOT newest MATCHES "^${version_pattern}([+~].*)?$")
+    message(FATAL_ERROR "debian/changelog: the newest release is '${newest}', the project's "
+                        "version ${PROJECT_VERSION}: add it with dch -v ${PROJECT_VERSION}")
+  endif()
+endif()

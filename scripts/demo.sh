@@ -4,10 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/jobs.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 
 cmake --preset package >/dev/null
-cmake --build --preset package -j "$(nproc)" >/dev/null
+cmake --build --preset package -j "$JOBS" >/dev/null
 mkdir -p demo-run
 if [ ! -f demo-run/anech.txt ]; then
   build/package/tools/jokes-collect --repeat --quiet -o demo-run/anech.txt demo/jokes.txt

@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/jobs.sh
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev
 
 seconds="${FUZZ_SECONDS:-60}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$JOBS"
 root="$PWD"
 findings="$root/build/fuzz/findings"
 mkdir -p "$findings"

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/jobs.sh
 ensure_packages "${LINT_PACKAGES[@]}"
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
@@ -16,7 +17,7 @@ mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/wi
   ':!src/main_windows.cpp' ':!tools/*_windows.cpp')
 status=0
 findings="$(printf '%s\n' "${checked[@]}" |
-  xargs -P "$(nproc)" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>&1)" ||
+  xargs -P "$JOBS" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>&1)" ||
   status=$?
 # clang-tidy counts the warnings it read in system headers; only findings show.
 printf '%s\n' "$findings" | grep -v -E '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$' || true
@@ -24,6 +25,6 @@ if [ "$status" -ne 0 ]; then
   echo "lint: clang-tidy found the problems above" >&2
   exit 1
 fi
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run 'debian/tests/*' ':!debian/tests/control')
 shellcheck -x "${scripts[@]}"
 echo "lint: clean"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian (any error or warning
-# fails), installs it with apt-get, follows the README's steps with it (a
-# collection from fortunes-ru, an empty log, one run), and removes it again.
+# Builds the source and binary packages from debian/ (dpkg-buildpackage, in a
+# copy of the tree in a folder of its own, so that nothing of the user's
+# build/ is read or changed), checks them with lintian (any error or warning
+# fails), installs the package with apt-get, runs its tests (debian/tests)
+# on this machine with autopkgtest, and removes it again.
 # Needs root; leaves the machine as it found it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,13 +16,18 @@ if dpkg-query -W -f='${Status}' jokes 2>/dev/null | grep -q 'install ok installe
   exit 0
 fi
 . scripts/deps.sh
+. scripts/jobs.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
-build=build/package
-cmake --preset package -DJOKES_MAINTAINER="Package Test <package-test@example.org>" >/dev/null
-cmake --build --preset package -j "$(nproc)" >/dev/null
-(cd "$build" && rm -f jokes_*.deb && cpack >/dev/null)
-package="$(echo "$PWD/$build"/jokes_*.deb)"
+version="$(dpkg-parsechangelog -S Version)"
+folder="$(mktemp -d -t jokes-package-XXXXXX)"
+trap 'rm -rf "$folder"' EXIT
+tree="$folder/jokes-$version"
+mkdir "$tree"
+# The tree as it is, edits included, without what builds leave in it (as
+# debian/source/options keeps them out of the source package).
+tar -C . --exclude=./.git --exclude=./build --exclude=./demo-run --exclude=./bench/out -cf - . |
+  tar -C "$tree" -xf -
 
 fail() { echo "package test failed: $*" >&2; apt-get remove -y -qq jokes >/dev/null 2>&1 || true; exit 1; }
 check() {  # DESCRIPTION TEST...: fails with the description unless the test holds
@@ -29,10 +36,16 @@ check() {  # DESCRIPTION TEST...: fails with the description unless the test hol
   "$@" || fail "$what"
 }
 
-lintian --fail-on error,warning "$package" 2>/dev/null || fail "lintian reports the above"
+echo "Building the source and binary packages in $folder"
+(cd "$tree" && dpkg-buildpackage -us -uc -j"$JOBS") > "$folder/build.log" 2>&1 ||
+  { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage"; }
+changes="$folder/jokes_${version}_$(dpkg --print-architecture).changes"
+package="${changes%.changes}.deb"
+check "no source package" test -f "$folder/jokes_$version.dsc"
+lintian --fail-on error,warning "$changes" 2>/dev/null || fail "lintian reports the above"
 depends="$(dpkg-deb -f "$package" Depends)"
 check "Depends is '$depends', not computed from the programs' libraries" \
-  grep -Eq '^libc6 \(>= [0-9.]+\)$' <<<"$depends"
+  grep -Eq '(^|, )libc6 \(>= [0-9.]+\)(,|$)' <<<"$depends"
 
 apt-get install -y -qq "$package" >/dev/null || fail "apt-get install"
 check "programs not installed" test -x /usr/games/jokes -a -x /usr/bin/jokes-collect
@@ -40,30 +53,14 @@ check "manual pages not installed" \
   test -f /usr/share/man/man6/jokes.6.gz -a -f /usr/share/man/man1/jokes-collect.1.gz
 check "licence or changelog not installed" \
   test -f /usr/share/doc/jokes/copyright -a -f /usr/share/doc/jokes/changelog.gz
-
-folder="$(mktemp -d)"
-trap 'rm -rf "$folder"' EXIT
-(
-  cd "$folder"
-  jokes-collect --repeat -o anech.txt /usr/share/games/fortunes/ru/*.u8 > summary.txt
-  : > log
-  # A session of its own: no controlling terminal, so the joke goes to the file.
-  # Root's PATH lacks /usr/games.
-  setsid -w /usr/games/jokes < /dev/null > screen.txt
-) || fail "a run after installing"
-check "no title in the run's output" grep -q -- '-= Анекдоты =-' "$folder/screen.txt"
-check "the run logged no visit" test "$(wc -l < "$folder/log")" -eq 1
-# The collection from all of fortunes-ru: every character held or given a
-# look-alike, no line wider than 79 columns, no byte but CR LF, TAB and the
-# code page's characters.
-check "characters replaced by '?': $(cat "$folder/summary.txt")" \
-  test "$(grep -c "replaced by '?'" "$folder/summary.txt")" -eq 0
-check "a line wider than 79 columns" \
-  env LC_ALL=C awk '{ sub(/\r$/, "") } length > 79 { exit 1 }' "$folder/anech.txt"
-check "a line end other than CR LF, or a control byte, in the collection" \
-  env LC_ALL=C awk '!/\r$/ { exit 1 } { sub(/\r$/, "") } /[\001-\010\013-\037\177]/ { exit 1 }' \
-  "$folder/anech.txt"
+# The tests of debian/tests, on this machine (the null runner), against the
+# installed package.
+autopkgtest --no-built-binaries "$tree/" -- null > "$folder/autopkgtest.log" 2>&1 ||
+  { grep -v -E '^(Reading|Building|Starting|Done|\(Reading)' "$folder/autopkgtest.log" >&2
+    fail "autopkgtest"; }
+sed -n '/@@@@ summary/,$p' "$folder/autopkgtest.log" | tail -n +2
 
 apt-get remove -y -qq jokes >/dev/null || fail "apt-get remove"
 check "files left after removal" test ! -e /usr/games/jokes -a ! -e /usr/share/man/man6/jokes.6.gz
-echo "package test passed: $(basename "$package") passes lintian, installs, runs and removes cleanly"
+echo "package test passed: jokes $version builds from source, passes lintian, installs," \
+  "passes its tests and removes cleanly"

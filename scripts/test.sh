@@ -7,18 +7,19 @@
 #   5. the Debian package: install, use, remove (as root only);
 #   6. the Windows programs, cross-compiled, tested and packaged under Wine
 #      (scripts/windows-test.sh).
-# scripts/test.sh quick runs step 1 alone.
+# scripts/test.sh quick runs step 1 alone. Builds and tests run JOBS jobs at
+# once (or CMAKE_BUILD_PARALLEL_LEVEL), every core by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/jobs.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-jobs="$(nproc)"
 suite() {
-  echo "== tests, $1 build"
+  echo "== tests, $1 build, $JOBS jobs"
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
-  ctest --preset "$1" -j "$jobs"
+  cmake --build --preset "$1" -j "$JOBS"
+  ctest --preset "$1" -j "$JOBS"
 }
 
 suite ci

@@ -11,11 +11,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/jobs.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-jobs="$(nproc)"
 version="$(sed -n 's/^project(jokes VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 
 export WINEDEBUG=-all
@@ -30,7 +30,7 @@ trap cleanup EXIT
 
 echo "== windows build"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
+cmake --build --preset windows -j "$JOBS"
 (cd build/windows && cpack >/dev/null)
 ls build/windows/jokes-"$version"-windows-x64.{zip,exe}
 # Both programs and their manuals, in the ZIP and (below) the installer.
@@ -54,8 +54,8 @@ echo "== windows unit tests, under wine"
 
 echo "== windows end-to-end tests, under wine"
 cmake --preset wine >/dev/null
-cmake --build --preset wine -j "$jobs"
-ctest --preset wine -j "$jobs"
+cmake --build --preset wine -j "$JOBS"
+ctest --preset wine -j "$JOBS"
 
 echo "== windows installer, under wine"
 "$WINESERVER" -k
