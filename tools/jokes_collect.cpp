@@ -1,8 +1,6 @@
 // jokes-collect: makes a joke collection for jokes(6) out of fortune files or
 // UTF-8 text with one joke per paragraph.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -56,9 +54,7 @@ int main(int argc, char** argv) {
   }
   // Said before the inputs are read; writing checks again, for a file that
   // appears meanwhile.
-  if (!options.force && options.output != STANDARD_STREAM &&
-      ::access(options.output.c_str(), F_OK) == 0) {
-    complain(options.output + " already exists; use --force to replace it");
+  if (!output_allowed(options.output, options.force, options.inputs)) {
     return EXIT_FAILED;
   }
   std::string input;

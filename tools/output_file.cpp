@@ -3,8 +3,83 @@
 #include <cerrno>
 
 #include "collect_options.h"
+#include "output_inspect.h"
 #include "output_target.h"
 #include "tool_messages.h"
+
+namespace {
+
+// What the name holds, where that is not a file to write a collection to.
+const char* other_than_file(TargetKind kind) {
+  switch (kind) {
+    case TargetKind::DEVICE:
+      return "a device";
+    case TargetKind::PIPE:
+      return "a named pipe";
+    case TargetKind::LOCAL_SOCKET:
+      return "a socket";
+    case TargetKind::LINK:
+      return "a symbolic link";
+    default:
+      return nullptr;
+  }
+}
+
+// Says why the output may not take the collection, if it may not: what it
+// is, and no word of --force, which would change nothing.
+bool refused(const std::string& name, const TargetState& target) {
+  if (target.error != 0) {
+    complain(name, target.error);
+    return true;
+  }
+  if (target.kind == TargetKind::FOLDER) {
+    complain(name, EISDIR);
+    return true;
+  }
+  if (const char* what = other_than_file(target.kind); what != nullptr) {
+    const bool link = target.kind == TargetKind::LINK;
+    complain(name + " is " + what + ", not a regular file: it is left as it is" +
+             (link ? "; name the file it leads to" : ""));
+    return true;
+  }
+  return false;
+}
+
+bool is_an_input(const FileIdentity& output, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    FileIdentity identity;
+    if (input_identity(input, identity) && identity == output) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool output_allowed(const std::string& name, bool replace, const std::vector<std::string>& inputs) {
+  if (name == STANDARD_STREAM) {
+    return true;
+  }
+  const TargetState target = target_state(name);
+  if (refused(name, target)) {
+    return false;
+  }
+  if (target.kind == TargetKind::REGULAR) {
+    if (is_an_input(target.identity, inputs)) {
+      complain(name + " is also an input: write the collection to another file");
+      return false;
+    }
+    if (!replace) {
+      complain(name + " already exists; use --force to replace it");
+      return false;
+    }
+  }
+  for (const std::string& left : leftover_stagings(name)) {
+    complain("warning: " + left + " is a collection a killed run left unfinished; remove it");
+  }
+  return true;
+}
 
 bool write_output(const std::string& name, bool replace, const std::string& bytes) {
   if (name == STANDARD_STREAM) {
@@ -13,6 +88,10 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
       complain("standard output", error);
     }
     return error == 0;
+  }
+  // Looked at again: the inputs may have been read for long.
+  if (refused(name, target_state(name))) {
+    return false;
   }
   const int error = write_file(name, replace, bytes);
   if (error == EEXIST && !replace) {

@@ -5,14 +5,34 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "output_target.h"
+#include "staging_name.h"
 
 namespace {
 
-constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as for any new file
+
+// Every signal whose default action ends the process from outside, the file
+// size limit's included: while a named staging file exists, each removes it
+// first. The process's own faults are left as they are: nothing here raises
+// them, and they cannot wait.
+sigset_t ending_signals() {
+  static constexpr int ENDINGS[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                    SIGALRM,   SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU,
+                                    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  sigset_t set{};
+  ::sigemptyset(&set);
+  for (const int signal_number : ENDINGS) {
+    ::sigaddset(&set, signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    ::sigaddset(&set, signal_number);
+  }
+  return set;
+}
 
 bool write_all(int fd, const std::string& bytes) {
   std::size_t sent = 0;
@@ -40,6 +60,24 @@ std::string folder_of(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
+// Keeps the ending signals waiting for the few calls between a name given
+// and a name taken away.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t held = ending_signals();
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  SignalsHeld(SignalsHeld&&) = delete;
+  SignalsHeld& operator=(SignalsHeld&&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 // Gives the unnamed file fd the name; 0, or the error number (EEXIST if the
 // name is taken).
 int link_unnamed(int fd, const std::string& name) {
@@ -55,38 +93,16 @@ int link_unnamed(int fd, const std::string& name) {
   return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
-// Keeps the interrupting signals waiting for the few calls between a name
-// given and a name taken away.
-class InterruptsHeld {
- public:
-  InterruptsHeld() {
-    sigset_t held;
-    ::sigemptyset(&held);
-    for (const int signal_number : INTERRUPTS) {
-      ::sigaddset(&held, signal_number);
-    }
-    ::sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  InterruptsHeld(const InterruptsHeld&) = delete;
-  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-  InterruptsHeld(InterruptsHeld&&) = delete;
-  InterruptsHeld& operator=(InterruptsHeld&&) = delete;
-
- private:
-  sigset_t before_{};
-};
-
 // A name cannot be linked over an existing file: the unnamed file gets a
-// name of its own beside it first, which then replaces the old file.
+// staging name first, which then replaces the old file. The signals wait
+// meanwhile, so only a kill can leave the staging name.
 int replace_with_unnamed(int fd, const std::string& name) {
-  const InterruptsHeld held;
+  const SignalsHeld held;
   for (unsigned attempt = 0;; ++attempt) {
-    const std::string staged =
-        name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const std::string staged = staging_name(name, static_cast<unsigned long>(::getpid()), attempt);
     const int error = link_unnamed(fd, staged);
     if (error == EEXIST) {
-      continue;  // left by a run killed just here
+      continue;  // left by a killed run of the same process number
     }
     if (error != 0) {
       return error;
@@ -111,56 +127,99 @@ int write_unnamed(int fd, const std::string& name, bool replace, const std::stri
   return error;
 }
 
-// A file system without unnamed files (FAT, say) gets a named temporary
-// file, which a signal handler removes if the run is interrupted.
+// On a file system without unnamed files (FAT, say) the staging file has a
+// name from the start; a handler for every ending signal removes it first.
 char removal_path[PATH_MAX];
+struct sigaction previous[NSIG];
 
 extern "C" void remove_and_end(int signal_number) {
   ::unlink(removal_path);
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
+  ::sigaction(signal_number, &previous[signal_number], nullptr);
+  ::raise(signal_number);  // delivered as the handler returns
 }
 
-void remove_if_interrupted(const std::string& path) {
+// Sets the handler for the ending signals that are not ignored (nohup's
+// SIGHUP stays ignored), or with an empty path puts back what was there.
+void remove_if_ended(const std::string& path) {
+  const sigset_t endings = ending_signals();
   std::strncpy(removal_path, path.c_str(), sizeof removal_path - 1);
-  for (const int signal_number : INTERRUPTS) {
-    ::signal(signal_number, path.empty() ? SIG_DFL : remove_and_end);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (::sigismember(&endings, signal_number) != 1) {
+      continue;
+    }
+    if (path.empty()) {
+      ::sigaction(signal_number, &previous[signal_number], nullptr);
+      continue;
+    }
+    ::sigaction(signal_number, nullptr, &previous[signal_number]);
+    if (previous[signal_number].sa_handler == SIG_DFL) {
+      struct sigaction removing {};
+      removing.sa_handler = remove_and_end;
+      ::sigaction(signal_number, &removing, nullptr);
+    }
   }
+}
+
+// A new staging file; -1, with errno, if none can be made.
+int create_staged(const std::string& name, std::string& staged) {
+  for (unsigned attempt = 0;; ++attempt) {
+    staged = staging_name(name, static_cast<unsigned long>(::getpid()), attempt);
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+}
+
+// The complete staging file takes the name, but never that of a file that
+// appeared meanwhile: renamed where the file system can refuse an existing
+// name, else linked; where it can do neither, looked at just before.
+int take_name(const std::string& staged, const std::string& name) {
+  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    return errno;
+  }
+  if (::link(staged.c_str(), name.c_str()) == 0) {
+    return 0;  // the staging name goes with the rest
+  }
+  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) {
+    return errno;
+  }
+  struct stat status {};
+  if (::lstat(name.c_str(), &status) == 0) {
+    return EEXIST;
+  }
+  return ::rename(staged.c_str(), name.c_str()) == 0 ? 0 : errno;
 }
 
 int write_named(const std::string& name, bool replace, const std::string& bytes) {
-  std::string temporary = name + ".XXXXXX";
+  std::string staged;
   int fd = -1;
-  int error = 0;
   {
-    const InterruptsHeld held;  // until the handler knows the name
-    fd = ::mkstemp(temporary.data());
-    error = errno;
-    if (fd >= 0) {
-      remove_if_interrupted(temporary);
+    const SignalsHeld held;  // until the handler knows the name
+    fd = create_staged(name, staged);
+    if (fd < 0) {
+      return errno;
     }
+    remove_if_ended(staged);
   }
-  if (fd < 0) {
-    return error;
-  }
-  error = 0;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, NEW_FILE_MODE & ~mask) != 0 || !write_all(fd, bytes) || ::fsync(fd) != 0) {
+  // No mode to set: the file was made with the one a new file gets.
+  int error = 0;
+  if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     error = errno;
   }
   if (::close(fd) != 0 && error == 0) {
     error = errno;
   }
+  const SignalsHeld held;
   if (error == 0) {
-    const bool named = replace ? ::rename(temporary.c_str(), name.c_str()) == 0
-                               : ::link(temporary.c_str(), name.c_str()) == 0;
-    error = named ? 0 : errno;
+    error = replace ? (::rename(staged.c_str(), name.c_str()) == 0 ? 0 : errno)
+                    : take_name(staged, name);
   }
-  if (error != 0 || !replace) {
-    ::unlink(temporary.c_str());
-  }
-  remove_if_interrupted("");
+  ::unlink(staged.c_str());  // already gone once renamed
+  remove_if_ended("");
   return error;
 }
 

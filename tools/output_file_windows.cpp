@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output_target.h"
+#include "staging_name.h"
 
 namespace {
 
@@ -81,20 +82,20 @@ bool delete_on_close(HANDLE file, bool deleted) {
          0;
 }
 
-// A new file beside the collection's name: one no other run has, as its
-// process number is in it. Null where none can be made.
-HANDLE create_temporary(const std::wstring& name, std::wstring& temporary) {
+// A new staging file beside the collection's name: one no other run has, as
+// its process number is in it. Null where none can be made.
+HANDLE create_temporary(const std::string& name, std::wstring& temporary) {
   for (unsigned attempt = 0;; ++attempt) {
-    temporary =
-        name + L".new-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+    temporary = wide(staging_name(name, GetCurrentProcessId(), attempt));
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       return file;
     }
     if (GetLastError() != ERROR_FILE_EXISTS) {
-      return nullptr;  // left by a run killed just as it named its file, if it exists
+      return nullptr;
     }
+    // else left by a run killed just as it named its file
   }
 }
 
@@ -126,7 +127,7 @@ int write_file(const std::string& name, bool replace, const std::string& bytes) 
   SetConsoleCtrlHandler(on_console_event, TRUE);
   const std::wstring target = wide(name);
   std::wstring temporary;
-  HANDLE file = create_temporary(target, temporary);
+  HANDLE file = create_temporary(name, temporary);
   if (file == nullptr) {
     return last_error();
   }

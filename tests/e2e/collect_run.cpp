@@ -19,6 +19,30 @@ std::string drain(int fd) {
   return text;
 }
 
+// The test's own environment with the start's additions; empty (the test's
+// own, as it is) without any.
+std::vector<std::string> environment_of(const Start& start) {
+  if (start.preload.empty() && start.environment.empty()) {
+    return {};
+  }
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    environment.emplace_back(*variable);
+  }
+  environment.insert(environment.end(), start.environment.begin(), start.environment.end());
+  if (!start.preload.empty()) {
+    std::string libraries;
+    for (const std::string& library : start.preload) {
+      libraries += (libraries.empty() ? "" : ":") + library;
+    }
+    environment.push_back("LD_PRELOAD=" + libraries);
+    // A sanitizer build wants its runtime loaded first; the preloaded
+    // libraries come first instead, which is harmless here.
+    environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  }
+  return environment;
+}
+
 [[noreturn]] void exec_collect(const TempDir& dir, const Start& start, const std::string& program) {
   const int input = start.input >= 0 ? start.input : ::open("/dev/null", O_RDONLY);
   ::dup2(input, STDIN_FILENO);
@@ -32,7 +56,7 @@ std::string drain(int fd) {
   if (start.file_size != RLIM_INFINITY) {
     setup.file_size_limit = static_cast<long>(start.file_size);
   }
-  exec_in_folder(dir, setup, command);
+  exec_in_folder(dir, setup, command, environment_of(start));
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ struct Start {
   bool unprivileged = false;
   rlim_t address_space = RLIM_INFINITY;
   rlim_t file_size = RLIM_INFINITY;
-  std::vector<std::string> wrapper;  // run the tool under this command (wine64, say)
+  std::vector<std::string> wrapper;      // run the tool under this command (wine64, say)
+  std::vector<std::string> preload;      // libraries preloaded into the tool
+  std::vector<std::string> environment;  // added to the test's own
 };
 
 struct Child {

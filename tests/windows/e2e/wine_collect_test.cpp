@@ -1,8 +1,10 @@
 // jokes-collect.exe under Wine: a collection made from UTF-8 text that
 // jokes.exe then shows, bytes read and written as they are, and an existing
-// file left alone without --force.
+// file left alone without --force; wildcards expanded, and only a regular
+// file written.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -92,4 +94,42 @@ TEST(WineCollect, StandardStreamsCarryBytesAsTheyAre) {
   ::close(start.input);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "1. a\r\nbc\r\n\r\n2. d\r\n\r\n");
+}
+
+// As Windows programs do, the tool expands wildcards in its file arguments
+// itself: the shell of Windows hands them over as typed.
+TEST(WineCollect, ExpandsWildcardsInFileArguments) {
+  TempDir dir;
+  dir.write("b.u8", "second\n");
+  dir.write("a.u8", "first\n");
+  dir.write("other.txt", "not this one\n");
+  const Outcome outcome = collect(dir, wine_collect({"-q", "-o", "anech.txt", "*.u8"}));
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"), "1. first\r\n\r\n2. second\r\n\r\n");
+}
+
+// Only a regular file that is none of the inputs becomes the collection:
+// not the null device, a folder, or an input.
+TEST(WineCollect, WritesOnlyARegularFileThatIsNoInput) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"the null device", {"--force", "-o", "NUL", "in.txt"}, "NUL is a device, not a regular"},
+      {"a folder", {"--force", "-o", "sub", "in.txt"}, "sub: Is a directory"},
+      {"an input", {"--force", "-o", "in.txt", "in.txt"}, "in.txt is also an input"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    ::mkdir(dir.file("sub").c_str(), 0777);
+    const Outcome outcome = collect(dir, wine_collect(row.arguments));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(dir.read("in.txt"), "joke\n");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "sub"}));
+  }
 }

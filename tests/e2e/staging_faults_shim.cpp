@@ -1,0 +1,45 @@
+// Preloaded into runs of jokes-collect: with SIGNAL_AT_FSYNC set to a
+// signal's number, that signal arrives as the finished collection is
+// flushed, the staging file complete and not yet named; with RENAME_FAILS
+// set, every rename fails as on a failing disk.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+extern "C" int fsync(int fd) {
+  using Real = int (*)(int);
+  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+  if (const char* signal_number = std::getenv("SIGNAL_AT_FSYNC"); signal_number != nullptr) {
+    std::raise(std::atoi(signal_number));
+  }
+  return real(fd);
+}
+
+namespace {
+
+int rename_failure() {
+  if (std::getenv("RENAME_FAILS") == nullptr) {
+    return 0;
+  }
+  errno = EIO;
+  return -1;
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  using Real = int (*)(const char*, const char*);
+  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "rename"));
+  return rename_failure() != 0 ? -1 : real(from, to);
+}
+
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+                         unsigned flags) {
+  using Real = int (*)(int, const char*, int, const char*, unsigned);
+  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat2"));
+  return rename_failure() != 0 ? -1 : real(from_folder, from, to_folder, to, flags);
+}
