@@ -404,6 +404,23 @@ TEST(Collect, WrapsAt79ColumnsUnlessTold) {
   }
 }
 
+// On a terminal a large input shows how far its reading has come, counted
+// for that file alone, and the line is gone before anything else is said.
+// (Where standard error is not a terminal, as in every test above, nothing
+// of it shows.)
+TEST(Collect, ProgressOnATerminalIsPerFileAndClearedBeforeAMessage) {
+  TempDir dir;
+  const std::string large(std::size_t{9} << 20U, 'x');
+  dir.write("a.txt", large);
+  dir.write("b.txt", large);
+  const RunResult run = run_jokes(
+      dir,
+      {.rows = 3, .command = {JOKES_COLLECT_BINARY, "-o", "-", "a.txt", "b.txt", "nothing.txt"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("jokes-collect: reading b.txt: 9 of 9 MiB"), std::string::npos);
+  EXPECT_EQ(run.rows, rows_of({"jokes-collect: nothing.txt: No such file or directory"}, 3));
+}
+
 namespace {
 
 void expect_rows_fit_80_columns(const std::string& text) {
