@@ -6,12 +6,15 @@
 
 #include "collection/byte_order_mark.h"
 #include "collection/charset_guess.h"
+#include "collection/joke_splitter.h"
 #include "collection/utf16_decoder.h"
 #include "collection/utf8_decoder.h"
 #include "input_charset.h"
 #include "tool_messages.h"
 
 namespace {
+
+const std::string COLLECTION_CHARSET = "CP866";
 
 // "line 3 (byte 0xC0)": where in the input the bad byte at is.
 std::string place_of(std::string_view bytes, std::size_t at) {
@@ -61,25 +64,25 @@ bool convert_utf16(const std::string& name, bool big_endian, std::string& bytes)
 }
 
 bool decode(const std::string& name, const std::string& from, std::string& bytes) {
-  switch (byte_order_mark(bytes)) {
-    case ByteOrderMark::UTF16_LE:
-      return convert_utf16(name, false, bytes);
-    case ByteOrderMark::UTF16_BE:
-      return convert_utf16(name, true, bytes);
-    case ByteOrderMark::UTF8:
-      bytes.erase(0, mark_length(ByteOrderMark::UTF8));
-      break;
-    case ByteOrderMark::NONE:
-      if (!from.empty()) {
-        return convert(name, from, bytes);
-      }
-      break;
+  const ByteOrderMark mark = byte_order_mark(bytes);
+  if (mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE) {
+    return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, bytes);
   }
-  if (const std::size_t at = first_invalid_utf8(bytes); at < bytes.size()) {
-    complain_not_utf8(name, bytes, at);
-    return false;
+  bytes.erase(0, mark_length(mark));
+  const std::size_t invalid_at = first_invalid_utf8(bytes);
+  const bool valid = invalid_at == bytes.size();
+  // A collection is in code page 866 by its format, so that one can be given
+  // beside files in other sets.
+  if (mark == ByteOrderMark::NONE && !valid && is_collection(bytes)) {
+    return convert(name, COLLECTION_CHARSET, bytes);
   }
-  return true;
+  if (mark == ByteOrderMark::NONE && !from.empty()) {
+    return convert(name, from, bytes);
+  }
+  if (!valid) {
+    complain_not_utf8(name, bytes, invalid_at);
+  }
+  return valid;
 }
 
 }  // namespace

@@ -115,10 +115,10 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
        {"koi.txt"},
        1,
        "the file looks like KOI8-R: read it with --from KOI8-R"},
-      {"a code page 866 collection without --from",
+      {"CP866 without --from",
        {"cp866.txt"},
        1,
-       "cp866.txt: line 1 (byte 0xF0) is not UTF-8;\n"
+       "cp866.txt: line 1 (byte 0x8E) is not UTF-8;\n"
        "the file looks like CP866: read it with --from CP866\n"},
       {"overlong forms of '.' and ESC",
        {"overlong.txt"},
@@ -167,7 +167,7 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
     dir.write("taken.txt", "mine");
     dir.write("old.txt", "Ok\n\xCE\xED\xEE \xE8 \xEA\xEE\xF2\n");
     dir.write("koi.txt", "\xEF\xCE\xCF \xC9 \xCB\xCF\xD4\n");
-    dir.write("cp866.txt", "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n");
+    dir.write("cp866.txt", "\x8E\xAD\xAE \xA8 \xAA\xAE\xE2\r\n");
     dir.write("overlong.txt", "a\xC0\xAE\xE0\x80\x9B[31m\n");
     dir.write("damaged.txt", "Ёж\nи \xFF кот\n");
     dir.write("lacks.txt", "\xCE\xED\xEE\n\x98\n");
@@ -225,8 +225,8 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
       {"CP866 paragraphs, CR LF",
        {"--from", "CP866"},
        "\xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n\x8E\xAD\xAE\r\n"},
-      {"a code page 866 collection",
-       {"--from", "CP866"},
+      {"a collection, in code page 866 by its format",
+       {},
        "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE\r\n\r\n"},
       {"UTF-16, little-endian",
        {},
@@ -251,15 +251,36 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
   }
 }
 
-// A collection that was itself made from fortunes keeps a joke's empty line,
-// and one with a number alone on its first row loses the number too.
+// A collection read back loses its numbers but keeps a joke's empty line
+// (one made from fortunes) and is read in code page 866 beside files in the
+// set --from names.
 TEST(Collect, ReadsACollectionBackAsItsJokes) {
-  TempDir dir;
-  dir.write("old.txt", "1. a\r\n\r\nb\r\n\r\n2.\r\nlong\r\n\r\n");
-  dir.write("new.txt", "c\n");
-  const Outcome outcome = collect(dir, {{"-q", "new.txt", "old.txt"}});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(dir.read("anech.txt"), "1. c\r\n\r\n2. a\r\n\r\nb\r\n\r\n3. long\r\n\r\n");
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string collection;
+  };
+  const Row rows[] = {
+      {"numbers taken off, also one alone on its row",
+       {"new.txt", "old.txt"},
+       "1. c\r\n\r\n2. a\r\n\r\nb\r\n\r\n3. long\r\n\r\n"},
+      {"code page 866 beside CP1251",
+       {"--from", "CP1251", "cp1251.txt", "cp866.txt"},
+       cp866("1. Оно\r\n\r\n2. Ёж\r\n\r\n3. кот\r\nи пёс\r\n\r\n")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("old.txt", "1. a\r\n\r\nb\r\n\r\n2.\r\nlong\r\n\r\n");
+    dir.write("new.txt", "c\n");
+    dir.write("cp866.txt", "1. \xF0\xA6\r\n\r\n2. \xAA\xAE\xE2\r\n\xA8 \xAF\xF1\xE1\r\n\r\n");
+    dir.write("cp1251.txt", "\xCE\xED\xEE\n");
+    std::vector<std::string> arguments = {"-q"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const Outcome outcome = collect(dir, {arguments});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("anech.txt"), row.collection);
+  }
 }
 
 TEST(Collect, ForceReplacesAnExistingCollection) {
