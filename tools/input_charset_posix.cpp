@@ -12,7 +12,7 @@ constexpr std::size_t OUT_CHUNK = std::size_t{1} << 16U;
 }  // namespace
 
 bool charset_known(const std::string& charset) {
-  const iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
+  iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
   if (converter == NO_CONVERTER) {
     return false;
   }
@@ -22,7 +22,7 @@ bool charset_known(const std::string& charset) {
 
 bool convert_to_utf8(const std::string& charset, std::string_view bytes, std::string& out,
                      std::size_t& bad_at) {
-  const iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
+  iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
   if (converter == NO_CONVERTER) {
     bad_at = 0;
     return false;
