@@ -107,7 +107,7 @@ void complain_too_large(const std::string& name, std::size_t already, std::size_
   if (already > 0) {
     complain("the inputs hold " +
              (known_size > 0 ? mebibytes(already + known_size) : "more than " + limit) +
-             " in all, up to " + name + ": more than the " + limit + " taken at once");
+             " in all, up to " + name + ": more than the " + limit + " one run takes");
   } else if (known_size > 0) {
     complain(name + ": " + mebibytes(known_size) + ", more than the " + limit +
              " any joke file comes near");

@@ -149,7 +149,7 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"inputs over the limit together",
        {"in.txt", "limit.txt"},
        1,
-       "the inputs hold 65 MiB in all, up to limit.txt: more than the 64 MiB taken at once\n"},
+       "the inputs hold 65 MiB in all, up to limit.txt: more than the 64 MiB one run takes\n"},
       {"no input named", {}, 2, "no input file given"},
       {"unknown option", {"--shout=loud", "in.txt"}, 2, "unknown option --shout\n"},
       {"unknown short option", {"-qx", "in.txt"}, 2, "unknown option -x\n"},
