@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "collection/collection_builder.h"
+#include "input_charset.h"
 #include "input_files.h"
 #include "tool_messages.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr unsigned long long MIN_WRAP_WIDTH = 20;
 constexpr unsigned long long MAX_WRAP_WIDTH = 65535;
 constexpr unsigned long long MAX_SIZE = 1ULL << 32U;
+constexpr int FROM_OPTION = 256;  // long only: no letter is taken for it
 
 void print_help() {
   std::printf(
@@ -26,8 +28,11 @@ void print_help() {
       "columns. Characters the code page lacks get a look-alike where one exists\n"
       "(\"(C)\" for the copyright sign), else '?'.\n"
       "\n"
-      "A FILE with lines holding only \"%%\" is read as a fortune file; any other FILE\n"
-      "as UTF-8 text with one joke per paragraph. FILE \"-\" is standard input.\n"
+      "Each FILE is read on its own, its jokes after those of the FILE before. A FILE\n"
+      "with lines holding only \"%%\" is read as a fortune file; a collection such as\n"
+      "this program writes as its jokes, numbered anew (in code page 866 unless it\n"
+      "is UTF-8); any other FILE as text with one joke per paragraph. FILE \"-\" is\n"
+      "standard input.\n"
       "\n"
       "  -o, --output=FILE  write the collection to FILE (default: %s), or with\n"
       "                     \"-\" to standard output\n"
@@ -36,13 +41,17 @@ void print_help() {
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
       "                     holds %zu bytes, so that no jump falls past its end\n"
       "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes\n"
+      "      --from=CHARSET read the FILEs in CHARSET (CP1251, KOI8-R, CP866, ...),\n"
+      "                     not UTF-8; a FILE with a byte-order mark is read as the\n"
+      "                     UTF-8 or UTF-16 it marks\n"
       "  -f, --force        replace the output file if it exists: only a regular\n"
       "                     file that is none of the inputs\n"
-      "  -q, --quiet        print no summary\n"
+      "  -q, --quiet        print no summary and no warning\n"
       "  -h, --help         show this help and exit\n"
       "  -V, --version      show the version and exit\n"
       "\n"
-      "Inputs of more than %zu MiB in all are refused.\n"
+      "A FILE that is not valid UTF-8 is refused without --from, naming the set it\n"
+      "looks like. Inputs of more than %zu MiB in all are refused.\n"
       "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n",
       PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH, SAFE_SIZE,
       INPUT_LIMIT >> 20U);
@@ -84,6 +93,7 @@ int parse_options(int argc, char** argv, Options& options) {
                                         {"wrap", required_argument, nullptr, 'w'},
                                         {"repeat", no_argument, nullptr, 'r'},
                                         {"size", required_argument, nullptr, 's'},
+                                        {"from", required_argument, nullptr, FROM_OPTION},
                                         {"force", no_argument, nullptr, 'f'},
                                         {"quiet", no_argument, nullptr, 'q'},
                                         {"help", no_argument, nullptr, 'h'},
@@ -112,6 +122,13 @@ int parse_options(int argc, char** argv, Options& options) {
           return usage_error("--size takes a number of bytes, at most 4 GiB, not '" +
                              std::string(optarg) + "'");
         }
+        break;
+      case FROM_OPTION:
+        if (!charset_known(optarg)) {
+          return usage_error("--from: no character set '" + std::string(optarg) +
+                             "' is known here");
+        }
+        options.from = optarg;
         break;
       case 'f':
         options.force = true;

@@ -17,6 +17,7 @@ struct Options {
   std::string output = DEFAULT_OUTPUT;  // "-": standard output
   std::size_t repeat_to_size = 0;       // 0: each joke once
   std::size_t wrap_width = DEFAULT_WRAP_WIDTH;
+  std::string from;  // the inputs' character set (--from); empty: UTF-8
   bool force = false;
   bool quiet = false;
   std::vector<std::string> inputs;  // "-": standard input

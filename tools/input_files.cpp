@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "collect_options.h"
+#include "collection/byte_order_mark.h"
 #include "input_open.h"
+#include "input_text.h"
 #include "tool_messages.h"
 
 namespace {
@@ -16,22 +18,62 @@ namespace {
 constexpr std::size_t CHUNK = std::size_t{1} << 20U;
 constexpr std::size_t PROGRESS_FROM = 8 * CHUNK;
 
-// Why the text may not grow by what it holds from start on; empty if it may.
-std::string refusal(const std::string& text, std::size_t start) {
-  if (text.find('\0', start) != std::string::npos) {
-    return "not a text file (a fortune index, say)";
-  }
-  if (text.size() > INPUT_LIMIT) {
-    return "the input passes " + std::to_string(INPUT_LIMIT >> 20U) +
-           " MiB, more than any joke file holds: is it endless?";
-  }
-  return {};
+std::string mebibytes(std::size_t bytes) {
+  return std::to_string((bytes + CHUNK - 1) >> 20U) + " MiB";
 }
 
-// Appends everything fd holds to text, with a progress line on a terminal
-// for a large input of the given size.
-bool read_all(int fd, const std::string& name, off_t size, std::string& text) {
-  const bool progress = size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO) == 1;
+// How reading one input ended.
+enum class ReadEnd : std::uint8_t { DONE, FAILED, NOT_TEXT, TOO_LARGE };
+
+// "jokes-collect: reading NAME: 12 of 40 MiB" on a terminal, for an input
+// large enough to take a while; cleared again before anything else is said.
+class Progress {
+ public:
+  Progress(const std::string& name, off_t size)
+      : name_(name),
+        size_(size),
+        shown_(size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO) == 1) {}
+  ~Progress() { clear(); }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void show(std::size_t read) {
+    if (shown_) {
+      const int width =
+          std::fprintf(stderr, "\r%s: reading %s: %zu of %lld MiB", PROGRAM, name_.c_str(),
+                       read >> 20U, static_cast<long long>(size_ >> 20));
+      width_ = width > 1 ? width - 1 : 0;
+    }
+  }
+
+  // Blanks rather than an erase sequence: every terminal and console knows them.
+  void clear() {
+    if (width_ > 0) {
+      std::fprintf(stderr, "\r%*s\r", width_, "");
+      width_ = 0;
+    }
+  }
+
+ private:
+  const std::string& name_;
+  off_t size_;
+  bool shown_;
+  int width_ = 0;
+};
+
+// Whether the bytes read so far may hold a NUL: only in UTF-16 or in a set
+// --from names, which are looked at once converted.
+bool nul_allowed(const std::string& bytes, const std::string& from) {
+  const ByteOrderMark mark = byte_order_mark(bytes);
+  return !from.empty() || mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE;
+}
+
+// Reads everything fd holds into bytes, stopping early at a NUL byte where
+// text has none, or once the inputs before (already) and this one pass the
+// limit.
+ReadEnd read_all(int fd, const std::string& name, off_t size, std::size_t already,
+                 const std::string& from, std::string& bytes) {
+  Progress progress(name, size);
   std::string chunk(CHUNK, '\0');
   for (;;) {
     const ssize_t got = ::read(fd, chunk.data(), CHUNK);
@@ -39,54 +81,95 @@ bool read_all(int fd, const std::string& name, off_t size, std::string& text) {
       continue;
     }
     if (got < 0) {
-      complain(name, errno);
-      return false;
+      const int error = errno;
+      progress.clear();
+      errno = error;  // for the message, once the line is gone
+      return ReadEnd::FAILED;
     }
     if (got == 0) {
-      break;
+      return ReadEnd::DONE;
     }
-    const std::size_t start = text.size();
-    text.append(chunk.data(), static_cast<std::size_t>(got));
-    if (const std::string why = refusal(text, start); !why.empty()) {
-      complain(std::string(name).append(": ").append(why));
-      return false;
+    const std::size_t start = bytes.size();
+    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    if (bytes.find('\0', start) != std::string::npos && !nul_allowed(bytes, from)) {
+      return ReadEnd::NOT_TEXT;
     }
-    if (progress) {
-      std::fprintf(stderr, "\r%s: reading %s: %zu of %lld MiB", PROGRAM, name.c_str(),
-                   text.size() >> 20U, static_cast<long long>(size >> 20));
+    if (already + bytes.size() > INPUT_LIMIT) {
+      return ReadEnd::TOO_LARGE;
     }
+    progress.show(bytes.size());
   }
-  if (progress) {
-    std::fputc('\n', stderr);
-  }
-  return true;
 }
 
-bool read_input(const std::string& name, std::string& text) {
+// Says that the inputs pass the limit: this one alone, or with those before.
+void complain_too_large(const std::string& name, std::size_t already, std::size_t known_size) {
+  const std::string limit = mebibytes(INPUT_LIMIT);
+  if (already > 0) {
+    complain("the inputs hold " +
+             (known_size > 0 ? mebibytes(already + known_size) : "more than " + limit) +
+             " in all, up to " + name + ": more than the " + limit + " one run takes");
+  } else if (known_size > 0) {
+    complain(name + ": " + mebibytes(known_size) + ", more than the " + limit +
+             " any joke file comes near");
+  } else {
+    complain(name + ": more than " + limit + ", more than any joke file holds: is it endless?");
+  }
+}
+
+// Reads the open input into text, and adds the bytes read to taken.
+bool read_open(int fd, const std::string& name, const std::string& from, std::size_t& taken,
+               std::string& text) {
+  const std::size_t already = taken;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    complain(name, EISDIR);
+    return false;
+  }
+  const bool regular = S_ISREG(status.st_mode);
+  if (regular && already + static_cast<std::size_t>(status.st_size) > INPUT_LIMIT) {
+    complain_too_large(name, already, static_cast<std::size_t>(status.st_size));
+    return false;
+  }
+  const ReadEnd end = read_all(fd, name, status.st_size, already, from, text);
+  taken += text.size();
+  switch (end) {
+    case ReadEnd::DONE:
+      return decode_input(name, from, text);
+    case ReadEnd::FAILED:
+      complain(name, errno);
+      return false;
+    case ReadEnd::NOT_TEXT:
+      complain(name + ": not a text file (a fortune index, say)");
+      return false;
+    case ReadEnd::TOO_LARGE:
+      complain_too_large(name, already, 0);
+      return false;
+  }
+  return false;
+}
+
+bool read_input(const std::string& name, const std::string& from, std::size_t& taken,
+                std::string& text) {
   const bool standard_input = name == STANDARD_STREAM;
   const int fd = standard_input ? open_standard_input() : open_input(name);
   if (fd < 0) {
     complain(name, errno);
     return false;
   }
-  struct stat status {};
-  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-  if (folder) {
-    complain(name, EISDIR);
-  }
-  const bool read = !folder && read_all(fd, name, status.st_size, text);
+  const bool read = read_open(fd, name, from, taken, text);
   if (!standard_input) {
     ::close(fd);
   }
-  text += '\n';
   return read;
 }
 
 }  // namespace
 
-bool read_inputs(const std::vector<std::string>& names, std::string& text) {
+bool read_inputs(const std::vector<std::string>& names, const std::string& from,
+                 std::vector<std::string>& texts) {
+  std::size_t taken = 0;  // bytes read, before any conversion
   for (const std::string& name : names) {
-    if (!read_input(name, text)) {
+    if (!read_input(name, from, taken, texts.emplace_back())) {
       return false;
     }
   }

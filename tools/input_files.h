@@ -9,8 +9,11 @@
 // this much memory rather than all of it.
 inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20U;
 
-// Appends each input's bytes to text ("-": standard input), with a line end
-// after each, so that no file's first joke runs on from the one before.
-// False, after saying why on standard error, for an input that cannot be
-// read, is not text (a NUL byte: a fortune index, say) or passes the limit.
-bool read_inputs(const std::vector<std::string>& names, std::string& text);
+// Each input's text as UTF-8, one string per name ("-": standard input), in
+// their order: read in the set from names (empty: UTF-8) unless the file
+// starts with a byte-order mark (see decode_input). False, after saying why
+// on standard error, for an input that cannot be read, is not text (a NUL
+// byte: a fortune index, say), is not in its set, or passes the limit with
+// those before it; a regular file's size is known before it is read.
+bool read_inputs(const std::vector<std::string>& names, const std::string& from,
+                 std::vector<std::string>& texts);

@@ -1,8 +1,9 @@
-// jokes-collect: makes a joke collection for jokes(6) out of fortune files or
-// UTF-8 text with one joke per paragraph.
+// jokes-collect: makes a joke collection for jokes(6) out of fortune files,
+// text with one joke per paragraph, or older collections.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "collect_options.h"
 #include "collection/collection_builder.h"
@@ -36,12 +37,14 @@ void print_summary(const Options& options, const Collection& collection) {
           summary, "%s: %s in the input left out\n", name.c_str(),
           count_of(collection.controls, "control character", "control characters").c_str());
     }
-  }
-  if (collection.bytes.size() < JUMP_RANGE) {
-    std::fprintf(stderr,
-                 "%s: warning: %s holds %zu bytes, less than the %zu bytes that jokes jumps\n"
-                 "over: some runs will end with code 100. Use --repeat to fill it.\n",
-                 PROGRAM, name.c_str(), collection.bytes.size(), JUMP_RANGE);
+    // Rows within 80 columns, whatever the name and size.
+    if (collection.bytes.size() < JUMP_RANGE) {
+      std::fprintf(stderr,
+                   "%s: warning: some runs will end with code 100: the collection\n"
+                   "holds %s, less than the %zu bytes that jokes jumps over.\n"
+                   "Use --repeat to fill it.\n",
+                   PROGRAM, count_of(collection.bytes.size(), "byte", "bytes").c_str(), JUMP_RANGE);
+    }
   }
 }
 
@@ -57,13 +60,13 @@ int main(int argc, char** argv) {
   if (!output_allowed(options.output, options.force, options.inputs)) {
     return EXIT_FAILED;
   }
-  std::string input;
-  if (!read_inputs(options.inputs, input)) {
+  std::vector<std::string> inputs;
+  if (!read_inputs(options.inputs, options.from, inputs)) {
     return EXIT_FAILED;
   }
   const Cp866Encoder encoder;
   const Collection collection =
-      make_collection(input, encoder, {options.wrap_width, options.repeat_to_size});
+      make_collection(inputs, encoder, {options.wrap_width, options.repeat_to_size});
   if (collection.jokes == 0) {
     complain("no jokes found in the input");
     return EXIT_FAILED;

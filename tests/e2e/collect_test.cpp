@@ -130,6 +130,51 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"existing output", {"-o", "taken.txt", "in.txt"}, 1, "taken.txt already exists"},
       {"no jokes", {"blank.txt"}, 1, "no jokes found"},
       {"a fortune index", {"in.dat"}, 1, "not a text file"},
+      {"a fortune index read in a set", {"--from=CP1251", "in.dat"}, 1, "not a text file"},
+      {"CP1251 without --from",
+       {"old.txt"},
+       1,
+       "old.txt: line 2 (byte 0xCE) is not UTF-8;\n"
+       "the file looks like CP1251: read it with --from CP1251\n"},
+      {"KOI8-R without --from",
+       {"koi.txt"},
+       1,
+       "the file looks like KOI8-R: read it with --from KOI8-R"},
+      {"CP866 without --from",
+       {"cp866.txt"},
+       1,
+       "cp866.txt: line 1 (byte 0x8E) is not UTF-8;\n"
+       "the file looks like CP866: read it with --from CP866\n"},
+      {"overlong forms of '.' and ESC",
+       {"overlong.txt"},
+       1,
+       "overlong.txt: line 1 (byte 0xC0) is not UTF-8;\n"
+       "name the file's character set with --from\n"},
+      {"UTF-8 with one bad byte",
+       {"in.txt", "damaged.txt"},
+       1,
+       "damaged.txt: line 2 (byte 0xFF) is not valid UTF-8;\n"
+       "mend it, or name the file's character set with --from\n"},
+      {"a byte the set lacks",
+       {"--from", "CP1251", "lacks.txt"},
+       1,
+       "lacks.txt: line 2 (byte 0x98) is not CP1251\n"},
+      {"damaged UTF-16",
+       {"odd16.txt"},
+       1,
+       "odd16.txt: UTF-16 (by its byte-order mark) damaged at byte 4"},
+      {"an unknown set",
+       {"--from", "NO-SUCH-SET", "in.txt"},
+       2,
+       "--from: no character set 'NO-SUCH-SET' is known here"},
+      {"a file known to be over the limit",
+       {"big.txt"},
+       1,
+       "big.txt: 65 MiB, more than the 64 MiB any joke file comes near\n"},
+      {"inputs over the limit together",
+       {"in.txt", "limit.txt"},
+       1,
+       "the inputs hold 65 MiB in all, up to limit.txt: more than the 64 MiB one run takes\n"},
       {"no input named", {}, 2, "no input file given"},
       {"unknown option", {"--shout=loud", "in.txt"}, 2, "unknown option --shout\n"},
       {"unknown short option", {"-qx", "in.txt"}, 2, "unknown option -x\n"},
@@ -145,7 +190,21 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
     dir.write("blank.txt", "\n\n%\n%\n");
     dir.write("in.dat", std::string("\0\0\0\2", 4));
     dir.write("taken.txt", "mine");
+    dir.write("old.txt", "Ok\n\xCE\xED\xEE \xE8 \xEA\xEE\xF2\n");
+    dir.write("koi.txt", "\xEF\xCE\xCF \xC9 \xCB\xCF\xD4\n");
+    dir.write("cp866.txt", "\x8E\xAD\xAE \xA8 \xAA\xAE\xE2\r\n");
+    dir.write("overlong.txt", "a\xC0\xAE\xE0\x80\x9B[31m\n");
+    dir.write("damaged.txt", "Ёж\nи \xFF кот\n");
+    dir.write("lacks.txt", "\xCE\xED\xEE\n\x98\n");
+    dir.write("odd16.txt", std::string("\xFF\xFE"
+                                       "a\0b",
+                                       5));
     ::mkdir(dir.file("sub").c_str(), 0777);
+    // Sparse: their size is all the tool may look at before refusing them.
+    dir.write("big.txt", "");
+    dir.write("limit.txt", "");
+    ::truncate(dir.file("big.txt").c_str(), off_t{65} << 20U);
+    ::truncate(dir.file("limit.txt").c_str(), off_t{64} << 20U);
     if (row.unprivileged) {
       runnable_copy(dir, JOKES_COLLECT_BINARY);  // in place before the folder is listed
     }
@@ -155,6 +214,97 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
     EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
     EXPECT_EQ(entries(dir), before);
     EXPECT_EQ(dir.read("taken.txt"), "mine");
+  }
+}
+
+// Each file is read as its own format, and its last joke ends with it: a
+// fortune file without a closing "%" keeps its last joke from the next
+// file's first, and paragraphs beside fortune files stay jokes of their own.
+TEST(Collect, ReadsEachInputOnItsOwn) {
+  TempDir dir;
+  dir.write("mine.txt", "my first\n\nmy second\n");
+  dir.write("open.u8", "a\n%\nb\n");
+  dir.write("closed.u8", "c\n%\nd\n%\n");
+  const Outcome outcome = collect(dir, {{"-q", "mine.txt", "open.u8", "mine.txt", "closed.u8"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"),
+            "1. my first\r\n\r\n2. my second\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n"
+            "5. my first\r\n\r\n6. my second\r\n\r\n7. c\r\n\r\n8. d\r\n\r\n");
+}
+
+// Old files as they were kept: the same two jokes in each set read with
+// --from, UTF-16 by its mark, and collections (numbered, CR LF) read back
+// as jokes and numbered anew, all make the UTF-8 file's collection.
+TEST(Collect, ReadsOldFilesAsTheyAre) {
+  const std::string jokes = cp866("1. Ёж и кот\r\n\r\n2. Оно\r\n\r\n");
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+  };
+  const Row rows[] = {
+      {"UTF-8", {}, "Ёж и кот\n%\nОно\n"},
+      {"UTF-8 with a byte-order mark", {}, "\xEF\xBB\xBFЁж и кот\n%\nОно\n"},
+      {"CP1251", {"--from", "CP1251"}, "\xA8\xE6 \xE8 \xEA\xEE\xF2\n%\n\xCE\xED\xEE\n"},
+      {"KOI8-R", {"--from=koi8-r"}, "\xB3\xD6 \xC9 \xCB\xCF\xD4\n%\n\xEF\xCE\xCF\n"},
+      {"CP866 paragraphs, CR LF",
+       {"--from", "CP866"},
+       "\xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n\x8E\xAD\xAE\r\n"},
+      {"a collection, in code page 866 by its format",
+       {},
+       "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE\r\n\r\n"},
+      {"UTF-16, little-endian",
+       {},
+       std::string("\xFF\xFE\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04\n\0%\0\n\0"
+                   "\x1E\x04\x3D\x04\x3E\x04",
+                   30)},
+      {"UTF-16, big-endian, whatever --from says",
+       {"--from", "CP1251"},
+       std::string("\xFE\xFF\x04\x01\x04\x36\0 \x04\x38\0 \x04\x3A\x04\x3E\x04\x42\0\n\0%\0\n"
+                   "\x04\x1E\x04\x3D\x04\x3E",
+                   30)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.input);
+    std::vector<std::string> arguments = row.arguments;
+    arguments.emplace_back("in.txt");
+    const Outcome outcome = collect(dir, {arguments});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("anech.txt"), jokes);
+  }
+}
+
+// A collection read back loses its numbers but keeps a joke's empty line
+// (one made from fortunes) and is read in code page 866 beside files in the
+// set --from names.
+TEST(Collect, ReadsACollectionBackAsItsJokes) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string collection;
+  };
+  const Row rows[] = {
+      {"numbers taken off, also one alone on its row",
+       {"new.txt", "old.txt"},
+       "1. c\r\n\r\n2. a\r\n\r\nb\r\n\r\n3. long\r\n\r\n"},
+      {"code page 866 beside CP1251",
+       {"--from", "CP1251", "cp1251.txt", "cp866.txt"},
+       cp866("1. Оно\r\n\r\n2. Ёж\r\n\r\n3. кот\r\nи пёс\r\n\r\n")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("old.txt", "1. a\r\n\r\nb\r\n\r\n2.\r\nlong\r\n\r\n");
+    dir.write("new.txt", "c\n");
+    dir.write("cp866.txt", "1. \xF0\xA6\r\n\r\n2. \xAA\xAE\xE2\r\n\xA8 \xAF\xF1\xE1\r\n\r\n");
+    dir.write("cp1251.txt", "\xCE\xED\xEE\n");
+    std::vector<std::string> arguments = {"-q"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const Outcome outcome = collect(dir, {arguments});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("anech.txt"), row.collection);
   }
 }
 
@@ -168,9 +318,8 @@ TEST(Collect, ForceReplacesAnExistingCollection) {
   EXPECT_EQ(outcome.out, "");
 }
 
-// Nothing of the input reaches a screen as anything but text: no overlong
-// form decoded into a control byte or a joke number, no control byte, no
-// line end but CR LF.
+// Nothing of the input reaches a screen as anything but text: no control
+// byte, no line end but CR LF (input that is not UTF-8 is refused above).
 TEST(Collect, BadInputNeverReachesTheCollection) {
   struct Row {
     const char* name;
@@ -179,11 +328,6 @@ TEST(Collect, BadInputNeverReachesTheCollection) {
     const char* summary;
   };
   const Row rows[] = {
-      {"overlong forms of '.', ESC, BEL, CR and LF",
-       "a\xC0\xAE b \xE0\x80\x9B[31m \xC0\x87\xC0\x8D\xC0\x8A"
-       "2. fake\n",
-       "1. a?? b ???[31m ??????2. fake\r\n\r\n",
-       "11 invalid UTF-8 sequences in the input, replaced by '?'"},
       {"control bytes",
        "a\x08"
        "b\x07"
@@ -231,7 +375,9 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
     const Outcome outcome = finish(child);
     ::waitpid(writer, nullptr, 0);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("-: the input passes 64 MiB"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("-: more than 64 MiB, more than any joke file holds"),
+              std::string::npos)
+        << outcome.err;
     EXPECT_EQ(entries(dir), std::set<std::string>{});
   }
 }
@@ -319,17 +465,58 @@ TEST(Collect, WrapsAt79ColumnsUnlessTold) {
   }
 }
 
+// On a terminal a large input shows how far its reading has come, counted
+// for that file alone, and the line is gone before anything else is said.
+// (Where standard error is not a terminal, as in every test above, nothing
+// of it shows.)
+TEST(Collect, ProgressOnATerminalIsPerFileAndClearedBeforeAMessage) {
+  TempDir dir;
+  const std::string large(std::size_t{9} << 20U, 'x');
+  dir.write("a.txt", large);
+  dir.write("b.txt", large);
+  const RunResult run = run_jokes(
+      dir,
+      {.rows = 3, .command = {JOKES_COLLECT_BINARY, "-o", "-", "a.txt", "b.txt", "nothing.txt"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("jokes-collect: reading b.txt: 9 of 9 MiB"), std::string::npos);
+  EXPECT_EQ(run.rows, rows_of({"jokes-collect: nothing.txt: No such file or directory"}, 3));
+}
+
+namespace {
+
+void expect_rows_fit_80_columns(const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
+}  // namespace
+
 TEST(Collect, HelpFitsEightyColumns) {
   TempDir dir;
   const Outcome outcome = collect(dir, {{"--help"}});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_NE(outcome.out.find("--wrap"), std::string::npos);
-  std::size_t start = 0;
-  for (std::size_t end = 0; (end = outcome.out.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    const std::string line = outcome.out.substr(start, end - start);
-    EXPECT_LE(line.size(), 80U) << line;
-  }
+  EXPECT_NE(outcome.out.find("--from=CHARSET"), std::string::npos);
+  expect_rows_fit_80_columns(outcome.out);
+}
+
+// The warning about a small collection is read on an 80-column terminal;
+// -q, which asks for silence, silences it too.
+TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
+  TempDir dir;
+  dir.write("in.txt", "joke\n");
+  const Outcome warned = collect(dir, {{"-o", "a-collection-with-a-long-name.txt", "in.txt"}});
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.err,
+            "jokes-collect: warning: some runs will end with code 100: the collection\n"
+            "holds 11 bytes, less than the 2535000 bytes that jokes jumps over.\n"
+            "Use --repeat to fill it.\n");
+  expect_rows_fit_80_columns(warned.err);
+  const Outcome quiet = collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
 }
 
 // Only a regular file becomes the collection: whatever else the output's

@@ -81,6 +81,9 @@ void make_read_only(const std::string& folder) {
   }
   std::vector<std::string> command = options.wrapper;
   command.push_back(program);
+  if (!options.command.empty()) {
+    command = options.command;
+  }
   exec_in_folder(dir,
                  ChildSetup{.unprivileged = options.unprivileged,
                             .core_files = options.core_files,

@@ -47,6 +47,7 @@ struct RunOptions {
   bool unprivileged = false;            // run as nobody, so file modes count
   bool read_only_folder = false;     // the folder bound read-only in a mount namespace of its own
   std::vector<std::string> wrapper;  // run the program under this command (valgrind, say)
+  std::vector<std::string> command;  // run this instead of the program (jokes-collect, say)
   std::string preload;               // a library to preload into the program
   std::optional<long> open_file_limit;
   std::optional<long> file_size_limit;  // bytes

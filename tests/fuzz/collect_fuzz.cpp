@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collection/collection_builder.h"
 
@@ -68,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Cp866Encoder ENCODER;
   const std::size_t width = data[0] < 20 ? 0 : 20 + data[0] % 80U;
   const std::size_t repeat_to_size = std::size_t{data[1]} * 16;
-  const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
-  const Collection collection = make_collection(input, ENCODER, {width, repeat_to_size});
+  const std::vector<std::string> inputs = {
+      std::string(reinterpret_cast<const char*>(data + 2), size - 2)};
+  const Collection collection = make_collection(inputs, ENCODER, {width, repeat_to_size});
   check_bytes(collection.bytes);
   check_rows(collection.bytes, width);
   check_numbers(collection);

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "collection/charset_guess.h"
 #include "collection/collection_builder.h"
 #include "collection/cp866_encoder.h"
 #include "collection/joke_splitter.h"
 #include "collection/line_wrapper.h"
 #include "collection/text_cleaner.h"
+#include "collection/utf16_decoder.h"
 
 TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
   struct Row {
@@ -57,10 +59,89 @@ TEST(SplitJokes, FortuneFilesAndParagraphs) {
       {"fortune file keeps inner blank lines", "a\n\nb\n%\n", {{"a", "", "b"}}},
       {"paragraphs", "\n\na\nb  \n\n\nc", {{"a", "b"}, {"c"}}},
       {"nothing but separators", "%\n%\n", {}},
+      {"the last fortune without its %", "a\n%\nb\n", {{"a"}, {"b"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(split_jokes(row.text), row.jokes);
+  }
+}
+
+// A collection's jokes are where the next number follows an empty line.
+TEST(SplitJokes, ACollectionByItsNumbers) {
+  EXPECT_EQ(split_jokes("1. a\n\nb\n3. c\n\n2.\nd\n\n3. e\n\n", true),
+            (std::vector<Joke>{{"a", "", "b", "3. c"}, {"d"}, {"e"}}));
+}
+
+TEST(IsCollection, NumberedFromOneWithCrLfOnly) {
+  struct Row {
+    const char* bytes;
+    bool collection;
+  };
+  const Row rows[] = {
+      {"1. a\r\n\r\n2. b\r\n\r\n", true},
+      {"1.\r\nlong\r\n\r\n", true},
+      {"1. a\n\n2. b\n\n", false},      // LF: someone's own numbered text
+      {"1. a\r\nb\nc\r\n\r\n", false},  // one LF among CR LF
+      {"1. a\r\n\r\n2. b\r\n", false},  // no empty line at the end
+      {"2. a\r\n\r\n", false},          // not from 1
+      {"10. a\r\n\r\n", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    EXPECT_EQ(is_collection(row.bytes), row.collection);
+  }
+}
+
+TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    LikelyCharset charset;
+  };
+  const Row rows[] = {
+      // "Оно и кот, ёж." in each set
+      {"CP1251", "\xCE\xED\xEE \xE8 \xEA\xEE\xF2, \xB8\xE6.", LikelyCharset::CP1251},
+      {"KOI8-R", "\xEF\xCE\xCF \xC9 \xCB\xCF\xD4, \xA3\xD6.", LikelyCharset::KOI8_R},
+      {"CP866", "\x8E\xAD\xAE \xA8 \xAA\xAE\xE2, \xF1\xA6.", LikelyCharset::CP866},
+      {"UTF-8 with a bad byte", "Оно и \xFF кот", LikelyCharset::DAMAGED_UTF8},
+      {"Latin-1", "caf\xE9 cr\xE8me", LikelyCharset::UNKNOWN},
+      {"overlong forms", "a\xC0\xAE\xE0\x80\x9B", LikelyCharset::UNKNOWN},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(likely_charset(row.bytes), row.charset);
+  }
+}
+
+TEST(Utf16ToUtf8, PairsAndDamage) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool big_endian;
+    std::string utf8;
+    bool valid;
+    std::size_t bad_at;
+  };
+  const Row rows[] = {
+      {"little-endian", std::string("a\0\x16\x04", 4), false, "aЖ", true, 4},
+      {"big-endian", std::string("\0a\x04\x16", 4), true, "aЖ", true, 4},
+      {"a surrogate pair", std::string("\x3D\xD8\x00\xDE", 4), false, "😀", true, 4},
+      {"a lone low surrogate",
+       std::string("a\0\x00\xDE"
+                   "b\0",
+                   6),
+       false, "a", false, 2},
+      {"a high surrogate at the end", std::string("a\0\x3D\xD8", 4), false, "a", false, 2},
+      {"an odd byte at the end", std::string("a\0b", 3), false, "a", false, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out;
+    std::size_t bad_at = 0;
+    EXPECT_EQ(utf16_to_utf8(row.bytes, row.big_endian, out, bad_at), row.valid);
+    EXPECT_EQ(out, row.utf8);
+    EXPECT_EQ(bad_at, row.bad_at);
   }
 }
 
@@ -189,12 +270,20 @@ TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
 
 TEST(MakeCollection, FromInputBytesToCollection) {
   const Cp866Encoder encoder;
-  const Collection collection = make_collection(
-      "Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
-      "b\rc\r",
-      encoder, {79, 0});
+  const Collection collection = make_collection({"Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
+                                                 "b\rc\r"},
+                                                encoder, {79, 0});
   EXPECT_EQ(collection.bytes, "1. \x90\xA0\xA7\r\n\xA4\xA2\xA0 ?\r\n\r\n2. ??b\r\nc\r\n\r\n");
   EXPECT_EQ(collection.replaced, 1U);
   EXPECT_EQ(collection.invalid, 2U);
   EXPECT_EQ(collection.controls, 1U);
+}
+
+// Each input is split as its own format, in order: a fortune file beside
+// paragraphs, and a collection read back as its jokes.
+TEST(MakeCollection, SplitsEachInputOnItsOwn) {
+  const Collection collection =
+      make_collection({"p\n\nq", "a\n%\nb", "1. c\r\n\r\n2. d\r\n\r\n"}, Cp866Encoder{}, {79, 0});
+  EXPECT_EQ(collection.bytes,
+            "1. p\r\n\r\n2. q\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n5. c\r\n\r\n6. d\r\n\r\n");
 }

@@ -1,5 +1,7 @@
 #include "collection/collection_builder.h"
 
+#include <iterator>
+
 #include "collection/line_wrapper.h"
 #include "collection/text_cleaner.h"
 
@@ -56,12 +58,22 @@ Collection build_collection(const std::vector<Joke>& jokes, const Cp866Encoder& 
   return collection;
 }
 
-Collection make_collection(std::string_view input, const Cp866Encoder& encoder,
+Collection make_collection(const std::vector<std::string>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout) {
-  const CleanText clean = clean_text(input);
+  std::vector<Joke> jokes;
+  std::size_t invalid = 0;
+  std::size_t controls = 0;
+  for (const std::string& input : inputs) {
+    const CleanText clean = clean_text(input);
+    std::vector<Joke> own = split_jokes(clean.text, is_collection(input));
+    jokes.insert(jokes.end(), std::make_move_iterator(own.begin()),
+                 std::make_move_iterator(own.end()));
+    invalid += clean.invalid;
+    controls += clean.controls;
+  }
   Collection collection =
-      build_collection(split_jokes(clean.text), encoder, layout.repeat_to_size, layout.wrap_width);
-  collection.invalid = clean.invalid;
-  collection.controls = clean.controls;
+      build_collection(jokes, encoder, layout.repeat_to_size, layout.wrap_width);
+  collection.invalid = invalid;
+  collection.controls = controls;
   return collection;
 }

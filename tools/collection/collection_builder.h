@@ -36,7 +36,9 @@ struct CollectionLayout {
   std::size_t repeat_to_size = 0;
 };
 
-// The whole way from input bytes (fortune files or paragraphs of UTF-8
-// text, see clean_text and split_jokes) to a collection.
-Collection make_collection(std::string_view input, const Cp866Encoder& encoder,
+// The whole way from the inputs' bytes (each a fortune file, paragraphs of
+// UTF-8 text or a collection, see clean_text and split_jokes) to a
+// collection: each input is read on its own, its jokes after those of the
+// one before.
+Collection make_collection(const std::vector<std::string>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout);

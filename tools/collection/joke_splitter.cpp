@@ -1,6 +1,7 @@
 #include "collection/joke_splitter.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -38,10 +39,58 @@ void finish(Joke& joke, std::vector<Joke>& jokes) {
   joke.clear();
 }
 
+// The line without its number if it starts the joke numbered so: "7. text",
+// or "7." alone where the first row held only the number.
+bool take_number(std::string_view& line, std::size_t number) {
+  const std::string prefix = std::to_string(number) + ".";
+  if (!line.starts_with(prefix) || (line.size() > prefix.size() && line[prefix.size()] != ' ')) {
+    return false;
+  }
+  line.remove_prefix(std::min(line.size(), prefix.size() + 1));
+  return true;
+}
+
+// A joke of a collection ends only where the next number starts a line after
+// an empty one: an empty line inside a joke (a fortune's) stays.
+std::vector<Joke> split_numbered(const std::vector<std::string_view>& lines) {
+  std::vector<Joke> jokes;
+  Joke joke;
+  std::size_t next = 1;
+  bool after_empty = true;
+  for (std::string_view line : lines) {
+    if (after_empty && take_number(line, next)) {
+      finish(joke, jokes);
+      ++next;
+    }
+    after_empty = line.empty();
+    if (!joke.empty() || !line.empty()) {
+      joke.emplace_back(line);
+    }
+  }
+  finish(joke, jokes);
+  return jokes;
+}
+
 }  // namespace
 
-std::vector<Joke> split_jokes(std::string_view text) {
+bool is_collection(std::string_view bytes) {
+  if (!(bytes.starts_with("1. ") || bytes.starts_with("1.\r\n")) || !bytes.ends_with("\r\n\r\n")) {
+    return false;
+  }
+  for (std::size_t at = 0; (at = bytes.find_first_of("\r\n", at)) != std::string_view::npos;
+       at += 2) {
+    if (bytes[at] != '\r' || at + 1 == bytes.size() || bytes[at + 1] != '\n') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<Joke> split_jokes(std::string_view text, bool collection) {
   const std::vector<std::string_view> lines = split_lines(text);
+  if (collection) {
+    return split_numbered(lines);
+  }
   const bool fortune = is_fortune_file(lines);
   std::vector<Joke> jokes;
   Joke joke;

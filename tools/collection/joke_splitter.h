@@ -7,9 +7,17 @@
 // One joke: its lines, without line ends.
 using Joke = std::vector<std::string>;
 
-// Splits a text with LF line ends (as clean_text leaves it) into jokes. A
-// text with a line holding only "%" is read as a fortune file (jokes between
-// such lines); any other text has one joke per paragraph (jokes between
-// blank lines). Blank lines around a joke and trailing blanks on its lines
-// are dropped.
-std::vector<Joke> split_jokes(std::string_view text);
+// Whether one input's bytes are a collection as this tool writes it: jokes
+// numbered from "1. ", every line ended by CR LF, an empty line at the end.
+// Such a file (an old collection, say) is read as its jokes, to be numbered
+// anew.
+bool is_collection(std::string_view bytes);
+
+// Splits one input's text, with LF line ends (as clean_text leaves it), into
+// jokes. A collection (see is_collection) has a joke wherever the next
+// number starts a line after an empty one, the number taken off. A text
+// with a line holding only "%" is read as a fortune file (jokes between such
+// lines); any other text has one joke per paragraph (jokes between blank
+// lines). The last joke ends at the text's end. Blank lines around a joke
+// and trailing blanks on its lines are dropped.
+std::vector<Joke> split_jokes(std::string_view text, bool collection = false);

@@ -67,3 +67,15 @@ Utf8Char decode_utf8(std::string_view text, std::size_t at) {
   }
   return {code, lead.length, true};
 }
+
+std::size_t first_invalid_utf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const Utf8Char c = decode_utf8(text, at);
+    if (!c.valid) {
+      break;
+    }
+    at += c.length;
+  }
+  return at;
+}

@@ -18,3 +18,7 @@ struct Utf8Char {
 // subpart), so that each invalid stretch counts once: C0 AE is two, E0 80
 // 9B three, a truncated E2 80 one.
 Utf8Char decode_utf8(std::string_view text, std::size_t at);
+
+// The offset of the first byte of text that is not part of a valid
+// character; text.size() if all of it is valid UTF-8.
+std::size_t first_invalid_utf8(std::string_view text);

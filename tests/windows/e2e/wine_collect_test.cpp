@@ -133,3 +133,31 @@ TEST(WineCollect, WritesOnlyARegularFileThatIsNoInput) {
     EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "sub"}));
   }
 }
+
+// Without the C library's conversion, --from takes the system's code pages:
+// the same jokes in each old set make the UTF-8 file's collection, and a
+// name it does not know is wrong usage.
+TEST(WineCollect, ReadsOldCharsetsWithFrom) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+  };
+  const Row rows[] = {
+      {"UTF-8", {}, "Ёж и кот\n%\nОно\n", 0},
+      {"CP1251", {"--from", "CP1251"}, "\xA8\xE6 \xE8 \xEA\xEE\xF2\n%\n\xCE\xED\xEE\n", 0},
+      {"KOI8-R", {"--from=koi8-r"}, "\xB3\xD6 \xC9 \xCB\xCF\xD4\n%\n\xEF\xCE\xCF\n", 0},
+      {"an unknown set", {"--from", "NO-SUCH-SET"}, "joke\n", 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.input);
+    std::vector<std::string> arguments = row.arguments;
+    arguments.insert(arguments.end(), {"-q", "-o", "-", "in.txt"});
+    const Outcome outcome = collect(dir, wine_collect(arguments));
+    EXPECT_EQ(outcome.status, row.status) << outcome.err;
+    EXPECT_EQ(outcome.out, row.status == 0 ? cp866("1. Ёж и кот\r\n\r\n2. Оно\r\n\r\n") : "");
+  }
+}
