@@ -21,6 +21,9 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" >/dev/null
 host="$build/bench/pty-host"
 jokes="$build/src/jokes"
+# The same job written plainly in C, without and with Debian's hardening.
+floor="$build/bench/c-floor"
+hardened_floor="$build/bench/c-floor-hardened"
 
 # The fortunes-ru entries, UTF-8, as one fortune file (the .u8 names are links
 # to the same files; .dat files are fortune's indexes).
@@ -54,10 +57,23 @@ instructions() {  # COMMAND...: instructions of one run, loader included
   sed -n 's/^summary: //p' "$out/callgrind.out"
 }
 
-syscalls() {  # COMMAND...: system calls of one run: the total, then by kind
-  "$host" strace -f -c -o "$out/strace.txt" "$@"
+median_instructions() {  # COMMAND...: the median of five runs' instructions; the jump, and
+  # with it how much is read and drawn, differs from run to run
+  local i
+  for i in 1 2 3 4 5; do instructions "$@"; done | sort -n | sed -n 3p
+}
+
+syscalls() {  # NAME COMMAND...: system calls of one run: the total, then by kind
+  local name="$1"
+  shift
+  "$host" strace -f -c -o "$out/strace-$name.txt" "$@"
   awk '$NF == "total" { total = $4 } NR > 2 && $NF != "total" && $1 !~ /^-/ { kinds = kinds " " $NF "=" $4 }
-       END { printf "%s  (%s )\n", total, kinds }' "$out/strace.txt"
+       END { printf "%s  (%s )\n", total, kinds }' "$out/strace-$name.txt"
+}
+
+calls_less_handlers() {  # NAME: the system calls that syscalls NAME counted, rt_sigaction aside
+  awk '$NF == "total" { total = $4 } $NF == "rt_sigaction" { handlers = $4 }
+       END { print total - handlers }' "$out/strace-$1.txt"
 }
 
 peak_memory() {  # COMMAND...: peak resident memory in KiB
@@ -75,24 +91,37 @@ terminal_and_collection_calls() {  # writes to the terminal, reads of the collec
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 report() {  # DIR LABEL
-  local dir="$1" label="$2" j f
+  local dir="$1" label="$2" j f c h
   cd "$dir"
   printf '\n== %s: anech.txt %s bytes, fortune database %s bytes\n' "$label" \
     "$(stat -c %s anech.txt)" "$(stat -c %s fortunes)"
-  { read -r tm tq1 tq3; read -r jm jq1 jq3; read -r fm fq1 fq3; } < <("$host" --times "$RUNS" \
-    /bin/true -- "$jokes" -- "$fortune_bin" "$dir/fortunes")
+  { read -r tm tq1 tq3; read -r jm jq1 jq3; read -r fm fq1 fq3; read -r cm cq1 cq3
+    read -r hm hq1 hq3; } < <("$host" --times "$RUNS" /bin/true -- "$jokes" \
+    -- "$fortune_bin" "$dir/fortunes" -- "$floor" -- "$hardened_floor")
   printf 'wall time on a fresh terminal, median (quartiles) of %s runs each, taking turns, us:\n' "$RUNS"
   printf '  /bin/true %s (%s-%s)   the cost of starting any program there\n' "$tm" "$tq1" "$tq3"
   printf '  jokes     %s (%s-%s)\n  fortune   %s (%s-%s)\n' "$jm" "$jq1" "$jq3" "$fm" "$fq1" "$fq3"
+  printf '  C floor   %s (%s-%s)\n  hardened  %s (%s-%s)\n' "$cm" "$cq1" "$cq3" "$hm" "$hq1" "$hq3"
   printf '  jokes/fortune %s; less the start-up cost of /bin/true: %s\n' "$(ratio "$jm" "$fm")" \
     "$(ratio "$((jm - tm))" "$((fm - tm))")"
-  j=$(instructions "$jokes")
+  printf '  jokes/hardened C floor %s\n' "$(ratio "$jm" "$hm")"
+  j=$(median_instructions "$jokes")
   f=$(instructions "$fortune_bin" "$dir/fortunes")
-  printf 'instructions per run:\n  jokes   %s\n  fortune %s\n' "$j" "$f"
+  c=$(median_instructions "$floor")
+  h=$(median_instructions "$hardened_floor")
+  printf 'instructions per run (median of 5, fortune 1):\n  jokes   %s\n  fortune %s\n' "$j" "$f"
+  printf '  C floor %s\n  hardened C floor %s\n  jokes/hardened C floor %s\n' "$c" "$h" \
+    "$(ratio "$j" "$h")"
   printf 'system calls per run:\n  jokes   '
-  syscalls "$jokes"
+  syscalls jokes "$jokes"
   printf '  fortune '
-  syscalls "$fortune_bin" "$dir/fortunes"
+  syscalls fortune "$fortune_bin" "$dir/fortunes"
+  printf '  C floor '
+  syscalls floor "$floor"
+  printf '  hardened C floor '
+  syscalls hardened "$hardened_floor"
+  printf '  jokes beyond the hardened floor, handler installs (rt_sigaction) aside: %s\n' \
+    "$(($(calls_less_handlers jokes) - $(calls_less_handlers hardened)))"
   printf '  jokes: '
   terminal_and_collection_calls
   printf 'instructions of jokes with the clock held at 12:34:56.78, libfaketime included (the\n'

@@ -14,6 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Nothing to ship beside the programs: the C++ runtime, libgcc and the
-# threads library are linked in; only the system's own DLLs are loaded.
+# Nothing to ship beside the programs: libgcc and the threads library are
+# linked in, and the C++ runtime into those that use it (jokes-collect and
+# the tests; jokes needs none); only the system's own DLLs are loaded.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

@@ -16,6 +16,11 @@ struct LocalTime {
 
 class Clock {
  public:
-  virtual ~Clock() = default;
   virtual LocalTime now() = 0;
+
+ protected:
+  // Not virtual: nothing is destroyed through the interface (each one is an
+  // object of main() or of a test), and a virtual destructor's deleting form
+  // would bring the C++ runtime's operator delete into the program.
+  ~Clock() = default;
 };

@@ -18,8 +18,6 @@ enum class OpenMode : std::uint8_t {
 // the first thing that went wrong; none of them throws.
 class FileSystem {
  public:
-  virtual ~FileSystem() = default;
-
   virtual FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) = 0;
   // Holds the file against other runs until it is closed.
   virtual FailureCode lock_exclusive(FileHandle handle) = 0;
@@ -35,4 +33,10 @@ class FileSystem {
                             std::size_t& written) = 0;
   virtual FailureCode cut(FileHandle handle, std::uint64_t length) = 0;
   virtual FailureCode close(FileHandle handle) = 0;
+
+ protected:
+  // Not virtual: nothing is destroyed through the interface (each one is an
+  // object of main() or of a test), and a virtual destructor's deleting form
+  // would bring the C++ runtime's operator delete into the program.
+  ~FileSystem() = default;
 };

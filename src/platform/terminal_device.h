@@ -27,8 +27,6 @@ enum class ConsoleKind : std::uint8_t {
 // without one, the standard output stream.
 class TerminalDevice {
  public:
-  virtual ~TerminalDevice() = default;
-
   virtual ConsoleKind kind() const = 0;
   // Columns of the screen; 0 when it is not known.
   virtual int width() const = 0;
@@ -41,4 +39,10 @@ class TerminalDevice {
   virtual void send(const char* bytes, std::size_t length) = 0;
   // Drops keys typed but not yet read.
   virtual void discard_input() = 0;
+
+ protected:
+  // Not virtual: nothing is destroyed through the interface (each one is an
+  // object of main() or of a test), and a virtual destructor's deleting form
+  // would bring the C++ runtime's operator delete into the program.
+  ~TerminalDevice() = default;
 };

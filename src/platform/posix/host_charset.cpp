@@ -6,12 +6,17 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace {
 
 GlyphTable eight_bit_glyphs;
+
+// Room for a character set's name: the longest that locales use is a few
+// dozen bytes. A longer one is cut, and iconv then knows no set of that
+// name, which leaves plain ASCII.
+constexpr std::size_t CODESET_CAPACITY = 64;
+using CodesetName = char[CODESET_CAPACITY];
 
 // The locale the C library would take for character classes.
 const char* locale_name() {
@@ -47,20 +52,30 @@ std::string_view codeset_in_name(std::string_view name) {
   if (dot == std::string_view::npos) {
     return {};
   }
-  return name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  name.remove_prefix(dot + 1);
+  const std::size_t at = name.find('@');
+  return at == std::string_view::npos ? name : std::string_view(name.data(), at);
+}
+
+void copy_name(std::string_view from, CodesetName& to) {
+  const std::size_t length = from.size() < CODESET_CAPACITY ? from.size() : CODESET_CAPACITY - 1;
+  std::memcpy(to, from.data(), length);
+  to[length] = '\0';
 }
 
 // What the C library says the locale's character set is. When the locale is
 // not installed, its name still tells what the terminal expects; a name
 // without a character set leaves plain ASCII, which every terminal shows.
-std::string host_codeset(std::string_view name) {
+// The C library's answer is copied before the locale goes back to "C",
+// which may free it.
+void host_codeset(std::string_view name, CodesetName& codeset) {
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    std::string codeset = ::nl_langinfo(CODESET);
+    copy_name(::nl_langinfo(CODESET), codeset);
     std::setlocale(LC_CTYPE, "C");
-    return codeset;
+    return;
   }
-  const std::string_view codeset = codeset_in_name(name);
-  return codeset.empty() ? std::string("ASCII") : std::string(codeset);
+  const std::string_view in_name = codeset_in_name(name);
+  copy_name(in_name.empty() ? "ASCII" : in_name, codeset);
 }
 
 // One byte that is neither a C0 nor a C1 control, nor DEL.
@@ -93,8 +108,8 @@ bool is_open(iconv_t converter) {
   return converter != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
-void fill_eight_bit_glyphs(const std::string& codeset) {
-  iconv_t to_host = iconv_open(codeset.c_str(), "UTF-8");
+void fill_eight_bit_glyphs(const char* codeset) {
+  iconv_t to_host = iconv_open(codeset, "UTF-8");
   for (int byte = 0; byte < 256; ++byte) {
     const Glyph& utf8 = CP866_GLYPHS[byte];
     if (!is_open(to_host)) {
@@ -117,7 +132,8 @@ const GlyphTable& host_glyphs() {
   if (name.empty() || name == "C" || name == "POSIX" || names_utf8(codeset_in_name(name))) {
     return CP866_GLYPHS;
   }
-  const std::string codeset = host_codeset(name);
+  CodesetName codeset;
+  host_codeset(name, codeset);
   if (names_utf8(codeset)) {
     return CP866_GLYPHS;
   }

@@ -14,7 +14,7 @@ class WindowsConsole final : public TerminalDevice {
   WindowsConsole() = default;
   WindowsConsole(const WindowsConsole&) = delete;
   WindowsConsole& operator=(const WindowsConsole&) = delete;
-  ~WindowsConsole() override = default;
+  ~WindowsConsole() = default;
 
   // Opens the console, learns its width and the cursor's column, and hands
   // it to the process's lifetime for the run: blinking off, no wrap of its

@@ -10,7 +10,7 @@ class WindowsFileSystem final : public FileSystem {
   WindowsFileSystem() = default;
   WindowsFileSystem(const WindowsFileSystem&) = delete;
   WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
-  ~WindowsFileSystem() override = default;
+  ~WindowsFileSystem() = default;
 
   FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) override;
   FailureCode lock_exclusive(FileHandle handle) override;
