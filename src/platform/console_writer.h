@@ -42,6 +42,9 @@ class ConsoleWriter {
 
   // Sends what is held to the device.
   void sync();
+  // The run's last output: sends what is held, and ends a line that a CR
+  // left waiting on a stream, so a failure report after it starts a line.
+  void finish();
 
   // The cursor's column, or -1 while the writer does not know it.
   int column() const { return column_known_ ? column_ : -1; }
@@ -52,6 +55,9 @@ class ConsoleWriter {
   // three-byte glyph and the three bytes of a wrap.
   static constexpr std::size_t MAX_BYTE_OUTPUT = 8;
 
+  void draw_as_text(std::uint8_t byte);
+  void start_text_line();
+  void learn_width();
   void draw_glyph(std::uint8_t byte);
   void settle_late_wrap();
   void move_down();
@@ -65,12 +71,17 @@ class ConsoleWriter {
   BreakFlag& break_flag_;
   const GlyphTable& glyphs_;
   const ConsoleKind kind_;
-  const int width_;
+  const bool line_feed_returns_;
+  int width_;
+  // The width is asked again before the first byte drawn after each send.
+  bool width_known_ = false;
   int column_;
   bool column_known_;
   // A glyph was the last thing drawn while the column is unknown: the
   // terminal may be holding a wrap after it.
   bool late_wrap_possible_ = false;
+  // On a stream: a CR was drawn, and what follows decides what it does.
+  bool cr_held_ = false;
   std::size_t used_ = 0;
   char buffer_[BUFFER_SIZE];
 };

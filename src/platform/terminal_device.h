@@ -30,11 +30,15 @@ class TerminalDevice {
   virtual ~TerminalDevice() = default;
 
   virtual ConsoleKind kind() const = 0;
-  // Columns of the screen; 0 when it is not known.
+  // Columns of the screen as it is now (the writer asks again after each
+  // send); 0 when it is not known.
   virtual int width() const = 0;
   // The cursor's column when the run starts, where the host says it without
   // being asked through the keyboard's queue; -1 when it is not known.
   virtual int start_column() const { return -1; }
+  // Whether the LF the writer sends a plain terminal also takes the cursor
+  // to the first column (the terminal's own output processing).
+  virtual bool line_feed_returns() const { return false; }
   // How each code page 866 byte is drawn in the host's character set.
   virtual const GlyphTable& glyphs() const = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.

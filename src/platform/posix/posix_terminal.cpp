@@ -6,18 +6,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/posix/host_charset.h"
 #include "platform/posix/process_lifetime.h"
+#include "platform/posix/terminal_description.h"
 
 namespace {
 
-// A terminal that says it takes no control sequences: TERM is "dumb", or not
-// set at all.
-bool is_dumb_terminal() {
-  const char* term = std::getenv("TERM");
-  return term == nullptr || term[0] == '\0' || std::strcmp(term, "dumb") == 0;
+// With the terminal's output processing turning LF into CR LF (as it does
+// unless told otherwise), a plain terminal's LF starts the row over.
+bool output_turns_lf_into_cr_lf(int fd) {
+  termios settings{};
+  return ::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
+         (settings.c_oflag & ONLCR) != 0;
 }
 
 }  // namespace
@@ -29,12 +30,25 @@ void PosixTerminal::take_over() {
     return;  // no controlling terminal: standard output, 80 columns
   }
   fd_ = fd;
-  kind_ = is_dumb_terminal() ? ConsoleKind::plain_terminal : ConsoleKind::screen;
-  winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) {
-    width_ = size.ws_col;
+  if (takes_ansi_sequences(std::getenv("TERM"))) {
+    kind_ = ConsoleKind::screen;
+  } else {
+    kind_ = ConsoleKind::plain_terminal;
+    line_feed_returns_ = output_turns_lf_into_cr_lf(fd);
   }
   take_terminal(fd);
+}
+
+// Asked at each send rather than kept: the user may resize the terminal
+// while the run waits. Polling costs the run one system call at its second
+// send and none per byte; a handler for the resize signal would have to
+// come into every blocked call of the run.
+int PosixTerminal::width() const {
+  winsize size{};
+  if (kind_ == ConsoleKind::stream || ::ioctl(fd_, TIOCGWINSZ, &size) != 0) {
+    return 0;
+  }
+  return size.ws_col;
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {
