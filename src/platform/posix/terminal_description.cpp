@@ -83,20 +83,29 @@ Description read_description(const std::string& path) {
 
 constexpr const char* SYSTEM_FOLDERS = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
 
-// The first description of the entry in a ":"-separated list of folders; an
-// empty one in the list stands for the system's.
-Description look_up_in(std::string_view folders, const std::string& entry) {
+// The first description that read_in finds in a ":"-separated list of
+// folders.
+template <typename ReadIn>
+Description first_found(std::string_view folders, ReadIn read_in) {
   for (std::size_t start = 0; start <= folders.size();) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string_view folder = folders.substr(start, end - start);
-    const Description found = folder.empty() ? look_up_in(SYSTEM_FOLDERS, entry)
-                                             : read_description(std::string(folder) + entry);
+    const Description found = read_in(folders.substr(start, end - start));
     if (found != Description::absent) {
       return found;
     }
     start = end + 1;
   }
   return Description::absent;
+}
+
+// An empty folder in the list stands for the system's.
+Description look_up_in(std::string_view folders, const std::string& entry) {
+  const auto read_in = [&](std::string_view folder) {
+    return read_description(std::string(folder) + entry);
+  };
+  return first_found(folders, [&](std::string_view folder) {
+    return folder.empty() ? first_found(SYSTEM_FOLDERS, read_in) : read_in(folder);
+  });
 }
 
 // Looks where the terminal library looks, in its order: TERMINFO,
