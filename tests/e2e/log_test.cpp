@@ -91,6 +91,9 @@ std::string kathmandu_minute(std::time_t moment) {
 // ulimit -n 4) the time zone's file still counts: the record is local time.
 // The real clock: the faking library would read the zone itself first.
 TEST(Log, FewDescriptorsStillGiveLocalTime) {
+#ifdef JOKES_SANITIZED
+  GTEST_SKIP() << "the sanitizer runtime itself needs free descriptors";
+#endif
   TempDir dir;
   prepare(dir, demo());
   const std::time_t start = std::time(nullptr);
