@@ -47,7 +47,7 @@ void ConsoleWriter::begin() {
   if (kind_ == ConsoleKind::screen) {
     append(BLINK_OFF, sizeof BLINK_OFF - 1);
   }
-  width_known_ = false;
+  ask_width_again();
 }
 
 void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
@@ -62,18 +62,15 @@ void ConsoleWriter::draw_line_end() {
 }
 
 void ConsoleWriter::draw(std::uint8_t byte) {
-  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
-    sync();
-  }
-  if (!width_known_) {
-    learn_width();
-  }
-  if (kind_ == ConsoleKind::stream) {
-    draw_as_text(byte);
-    return;
+  if (used_ >= room_) {
+    prepare(byte);
   }
   switch (byte) {
     case CR:
+      if (kind_ == ConsoleKind::stream) {
+        hold_cr();
+        break;
+      }
       settle_late_wrap();
       append('\r');
       column_ = 0;
@@ -97,32 +94,36 @@ void ConsoleWriter::draw(std::uint8_t byte) {
   }
 }
 
-// A file or a pipe gets the system's text: a line ends with LF alone. A CR
-// waits for what follows it. Before an LF (CR LF, or the last line's CR CR
-// LF) it adds nothing; before anything else it starts a new line, as it
-// starts the row over on a screen, unless the line has only just begun.
-void ConsoleWriter::draw_as_text(std::uint8_t byte) {
-  if (byte == CR) {
-    cr_held_ = true;
-    return;
+// The rare work before a byte, which the one test in draw() lets through: a
+// full buffer sent, the width asked again, a stream's held CR settled.
+void ConsoleWriter::prepare(std::uint8_t byte) {
+  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
+    sync();
   }
-  if (byte == LF || (cr_held_ && column_ > 0)) {
-    start_text_line();
+  if (!width_known_) {
+    learn_width();
   }
-  cr_held_ = false;
-  switch (byte) {
-    case LF:
-      break;
-    case BS:
-      move_back();
-      break;
-    case BEL:
-      append('\a');
-      break;
-    default:
-      draw_glyph(byte);
-      break;
+  if (cr_held_ && byte != CR) {
+    cr_held_ = false;
+    if (byte != LF && column_ > 0) {
+      start_text_line();
+    }
   }
+  room_ = FULL_AT;
+}
+
+// A stream gets the system's text: a line ends with LF alone. A CR waits
+// for what follows it. Before an LF (CR LF, or the last line's CR CR LF) it
+// adds nothing; before anything else it starts a new line, as it starts the
+// row over on a screen, unless the line has only just begun.
+void ConsoleWriter::hold_cr() {
+  cr_held_ = true;
+  room_ = 0;
+}
+
+void ConsoleWriter::ask_width_again() {
+  width_known_ = false;
+  room_ = 0;
 }
 
 void ConsoleWriter::start_text_line() {
@@ -175,7 +176,7 @@ void ConsoleWriter::move_down() {
     return;
   }
   append('\n');
-  if (line_feed_returns_) {
+  if (kind_ == ConsoleKind::stream || line_feed_returns_) {
     column_ = 0;
     column_known_ = true;
   }
@@ -226,7 +227,7 @@ void ConsoleWriter::sync() {
   if (used_ > 0) {
     device_.send(buffer_, used_);
     used_ = 0;
-    width_known_ = false;
+    ask_width_again();
   }
 }
 

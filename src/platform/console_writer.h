@@ -10,7 +10,8 @@
 // wrap at once after the last column as the text screen did, and turns each
 // byte into what the terminal needs: CR, LF, BS and BEL act; every other byte
 // is drawn as its code page 866 glyph, so no byte can reach the terminal as a
-// control sequence.
+// control sequence. A stream gets text instead of screen moves: every line
+// starts in the first column and ends with LF alone.
 //
 // The writer never asks a terminal where its cursor stands: an answer would
 // have to be read from the keyboard's queue, where the user's typed keys
@@ -52,10 +53,15 @@ class ConsoleWriter {
  private:
   static constexpr std::size_t BUFFER_SIZE = 8192;
   // The most one drawn byte adds: a settling space and backspace, then a
-  // three-byte glyph and the three bytes of a wrap.
+  // three-byte glyph and the three bytes of a wrap. (A stream never settles,
+  // and its held CR's LF, a glyph and its wrap come to five.)
   static constexpr std::size_t MAX_BYTE_OUTPUT = 8;
+  // A buffer this full takes no more bytes before it is sent.
+  static constexpr std::size_t FULL_AT = BUFFER_SIZE - MAX_BYTE_OUTPUT + 1;
 
-  void draw_as_text(std::uint8_t byte);
+  void prepare(std::uint8_t byte);
+  void hold_cr();
+  void ask_width_again();
   void start_text_line();
   void learn_width();
   void draw_glyph(std::uint8_t byte);
@@ -83,5 +89,9 @@ class ConsoleWriter {
   // On a stream: a CR was drawn, and what follows decides what it does.
   bool cr_held_ = false;
   std::size_t used_ = 0;
+  // What draw() lets a byte fill the buffer to before prepare() runs: 0
+  // while the width is to be asked or a CR is held, so the one test a byte
+  // covers all three.
+  std::size_t room_ = 0;
   char buffer_[BUFFER_SIZE];
 };

@@ -13,8 +13,8 @@ enum class ConsoleKind : std::uint8_t {
   // A terminal that takes none (an editor's shell buffer, say): only its own
   // line end moves the cursor down.
   plain_terminal,
-  // Not a terminal (a pipe or a file): an 80-column stream from its first
-  // column.
+  // Not a terminal (a pipe or a file): the system's text, 80 columns from
+  // the first, every line ended by LF alone.
   stream,
   // A console that the host draws on through calls of its own: its device
   // knows where the cursor starts and carries out CR, LF (down one row, the
