@@ -36,7 +36,6 @@ ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
       break_flag_(break_flag),
       glyphs_(device.glyphs()),
       kind_(device.kind()),
-      line_feed_returns_(device.line_feed_returns()),
       width_(DEFAULT_WIDTH),
       column_(device.start_column() > 0 ? device.start_column() : 0),
       // A stream starts where nothing stands before it; a terminal's cursor
@@ -176,7 +175,9 @@ void ConsoleWriter::move_down() {
     return;
   }
   append('\n');
-  if (kind_ == ConsoleKind::stream || line_feed_returns_) {
+  // Only a console keeps the column at an LF: on a stream, and on a plain
+  // terminal, a new line starts in the first.
+  if (kind_ != ConsoleKind::console) {
     column_ = 0;
     column_known_ = true;
   }

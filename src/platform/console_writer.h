@@ -77,7 +77,6 @@ class ConsoleWriter {
   BreakFlag& break_flag_;
   const GlyphTable& glyphs_;
   const ConsoleKind kind_;
-  const bool line_feed_returns_;
   int width_;
   // The width is asked again before the first byte drawn after each send.
   bool width_known_ = false;

@@ -11,7 +11,9 @@ enum class ConsoleKind : std::uint8_t {
   // itself.
   screen,
   // A terminal that takes none (an editor's shell buffer, say): only its own
-  // line end moves the cursor down.
+  // line end moves the cursor down, and an LF starts the next line in the
+  // first column (the terminal's output processing makes it CR LF, and an
+  // editor's buffer starts a line there).
   plain_terminal,
   // Not a terminal (a pipe or a file): the system's text, 80 columns from
   // the first, every line ended by LF alone.
@@ -36,9 +38,6 @@ class TerminalDevice {
   // The cursor's column when the run starts, where the host says it without
   // being asked through the keyboard's queue; -1 when it is not known.
   virtual int start_column() const { return -1; }
-  // Whether the LF the writer sends a plain terminal also takes the cursor
-  // to the first column (the terminal's own output processing).
-  virtual bool line_feed_returns() const { return false; }
   // How each code page 866 byte is drawn in the host's character set.
   virtual const GlyphTable& glyphs() const = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.

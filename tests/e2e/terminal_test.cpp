@@ -527,7 +527,7 @@ const std::string& made_descriptions() {
 
 // Terminals that take no control sequences, by their name or by their
 // description: the text and its own line ends alone, a lone LF starting the
-// row over as the terminal's output processing makes it.
+// next line in its first column, as the terminal's output processing makes it.
 TEST(Terminal, ADumbTerminalGetsPlainText) {
   REQUIRE_FAKETIME();
   ASSERT_FALSE(made_descriptions().empty()) << "tic could not make the descriptions";

@@ -44,7 +44,7 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
        "\rab\x1b"
        "D",
        2},
-      {"LF is the plain terminal's own line end", PLAIN, 80, "\rab\n", "\rab\n", 2},
+      {"LF is the plain terminal's own line end", PLAIN, 80, "\rab\n", "\rab\n", 0},
       // A stream is the system's text: a line ends with LF alone, and every
       // line starts in the first column.
       {"LF starts a stream's next line", STREAM, 80, "ab\ncd", "ab\ncd", 2},

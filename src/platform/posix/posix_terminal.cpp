@@ -11,18 +11,6 @@
 #include "platform/posix/process_lifetime.h"
 #include "platform/posix/terminal_description.h"
 
-namespace {
-
-// With the terminal's output processing turning LF into CR LF (as it does
-// unless told otherwise), a plain terminal's LF starts the row over.
-bool output_turns_lf_into_cr_lf(int fd) {
-  termios settings{};
-  return ::tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
-         (settings.c_oflag & ONLCR) != 0;
-}
-
-}  // namespace
-
 void PosixTerminal::take_over() {
   glyphs_ = &host_glyphs();
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -30,12 +18,8 @@ void PosixTerminal::take_over() {
     return;  // no controlling terminal: standard output, 80 columns
   }
   fd_ = fd;
-  if (takes_ansi_sequences(std::getenv("TERM"))) {
-    kind_ = ConsoleKind::screen;
-  } else {
-    kind_ = ConsoleKind::plain_terminal;
-    line_feed_returns_ = output_turns_lf_into_cr_lf(fd);
-  }
+  kind_ =
+      takes_ansi_sequences(std::getenv("TERM")) ? ConsoleKind::screen : ConsoleKind::plain_terminal;
   take_terminal(fd);
 }
 

@@ -14,7 +14,6 @@ class PosixTerminal final : public TerminalDevice {
 
   ConsoleKind kind() const override { return kind_; }
   int width() const override;
-  bool line_feed_returns() const override { return line_feed_returns_; }
   const GlyphTable& glyphs() const override { return *glyphs_; }
   void send(const char* bytes, std::size_t length) override;
   void discard_input() override;
@@ -22,6 +21,5 @@ class PosixTerminal final : public TerminalDevice {
  private:
   int fd_ = 1;
   ConsoleKind kind_ = ConsoleKind::stream;
-  bool line_feed_returns_ = false;
   const GlyphTable* glyphs_ = &CP866_GLYPHS;
 };
