@@ -23,10 +23,12 @@ void PosixTerminal::take_over() {
   take_terminal(fd);
 }
 
-// Asked at each send rather than kept: the user may resize the terminal
-// while the run waits. Polling costs the run one system call at its second
-// send and none per byte; a handler for the resize signal would have to
-// come into every blocked call of the run.
+// Asked anew whenever the writer has sent its output, since the user may
+// resize the terminal while the run waits: one system call more a run than
+// asking once (at the title, and again after the title is sent), none a
+// byte. A handler for the resize signal would cost nothing until a resize,
+// but would interrupt every blocked call of the run, where an interruption
+// is the break key's way out.
 int PosixTerminal::width() const {
   winsize size{};
   if (kind_ == ConsoleKind::stream || ::ioctl(fd_, TIOCGWINSZ, &size) != 0) {
