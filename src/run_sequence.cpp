@@ -17,7 +17,7 @@ Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
 }
 
 Stop finish_run(ConsoleWriter& screen, const Stop& stop) {
-  screen.sync();
+  screen.finish();
   // A break seen in a file operation ends the run as it stands; one pressed
   // since the last statement is taken now, "^C" and all.
   if (stop.code == FAILURE_INTERRUPTED || screen.take_pending_break()) {

@@ -61,8 +61,14 @@ void make_read_only(const std::string& folder) {
   if (!options.term.empty()) {
     environment.push_back("TERM=" + options.term);
   }
+  if (!options.terminfo.empty()) {
+    environment.push_back("TERMINFO=" + options.terminfo);
+  }
   if (!options.locale.empty()) {
     environment.push_back("LC_ALL=" + options.locale);
+  }
+  if (!options.lang.empty()) {
+    environment.push_back("LANG=" + options.lang);
   }
   if (!options.locale_path.empty()) {
     environment.push_back("LOCPATH=" + options.locale_path);
@@ -142,7 +148,20 @@ void type_keys(int master, int slave, const std::string& keys) {
   }
 }
 
-void act(pid_t pid, int master, int slave, const RunOptions& options) {
+// As a terminal window does when the user drags its edge: the new size, then
+// the kernel's SIGWINCH to the foreground.
+void resize(int master, VtermScreen& screen, int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  screen.resize(rows, columns);
+  ::ioctl(master, TIOCSWINSZ, &size);
+}
+
+void act(pid_t pid, int master, int slave, VtermScreen& screen, const RunOptions& options) {
+  if (options.resize_to_columns > 0) {
+    resize(master, screen, options.rows, options.resize_to_columns);
+  }
   type_keys(master, slave, options.type_keys);
   if (options.send_signal != 0) {
     ::kill(pid, options.send_signal);
@@ -387,7 +406,8 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     ::write(master, bytes, length);
   };
   RunResult result;
-  bool acted = options.type_keys.empty() && options.send_signal == 0;
+  bool acted =
+      options.type_keys.empty() && options.send_signal == 0 && options.resize_to_columns == 0;
   bool ended = false;
   int wait_status = 0;
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
@@ -398,7 +418,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
                     screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
                    (options.act_when_blocked_in && program > 0 &&
                     blocked_in(program, *options.act_when_blocked_in)))) {
-      act(program, master, slave, options);
+      act(program, master, slave, screen, options);
       acted = true;
     }
     if (lock >= 0 && acted &&

@@ -34,7 +34,9 @@ struct RunOptions {
   std::string fake_time;  // local time, "2026-12-18 12:34:56.78"; empty for the real clock
   std::string time_zone = "UTC";
   std::string term = "xterm";        // TERM; empty: not set
+  std::string terminfo;              // TERMINFO, where descriptions made by the test lie
   std::string locale;                // LC_ALL; empty: not set
+  std::string lang;                  // LANG; empty: not set
   std::string locale_path;           // LOCPATH, where a locale made by the test lies
   bool utf8_terminal = true;         // false: an 8-bit terminal, bytes 0x80 to 0x9F act as controls
   std::string prompt;                // drawn on the screen before the run, as a shell prompt is
@@ -56,11 +58,12 @@ struct RunOptions {
   bool hold_log_lock = false;
   // Whether a shell with job control starts the program, and what it does.
   Shell shell = Shell::none;
-  // What the user does while the program runs: types keys, or sends it a
-  // signal, once the screen shows act_when_shown or once the program waits
-  // in the system call act_when_blocked_in.
+  // What the user does while the program runs: resizes the terminal, types
+  // keys, or sends it a signal, once the screen shows act_when_shown or once
+  // the program waits in the system call act_when_blocked_in.
   std::string type_keys;
   int send_signal = 0;
+  int resize_to_columns = 0;  // resizes the terminal to this width first
   std::string act_when_shown;
   std::optional<long> act_when_blocked_in;
 };

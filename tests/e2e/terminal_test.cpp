@@ -89,39 +89,49 @@ TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
 }
 
 // Without a controlling terminal (cron, ssh without a tty) the joke goes to
-// standard output as for an 80-column screen.
-TEST(Terminal, WithoutATerminalTheJokeGoesToStandardOutput) {
+// standard output as the system's text, 80 columns wide: every line ends
+// with LF alone and starts in the first column, a lone LF or CR included.
+// The failure report keeps its CR LF.
+TEST(Terminal, WithoutATerminalTheJokeIsText) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result =
-      prepare_and_run(dir, "1. " + std::string(77, '-') + "wrap\r\n" + crlf_lines(2, 20),
+  RunResult result =
+      prepare_and_run(dir,
+                      "1. " + std::string(77, '-') + "wrap\r\nlone\n" + std::string(79, 'x') +
+                          "\r\nover\rprint\r\n" + crlf_lines(5, 20),
                       {.controlling_terminal = false});
   // The 80th column wraps at once; the 20th CR is drawn, its LF never read.
-  const std::string expected = TITLE_ROW + "\r\n\r\n1. " + std::string(77, '-') +
-                               "\r\n"
-                               "wrap\r\n"
-                               "line 2\r\n"
-                               "line 3\r\n"
-                               "line 4\r\n"
-                               "line 5\r\n"
-                               "line 6\r\n"
-                               "line 7\r\n"
-                               "line 8\r\n"
-                               "line 9\r\n"
-                               "line 10\r\n"
-                               "line 11\r\n"
-                               "line 12\r\n"
-                               "line 13\r\n"
-                               "line 14\r\n"
-                               "line 15\r\n"
-                               "line 16\r\n"
-                               "line 17\r\n"
-                               "line 18\r\n"
-                               "line 19\r\n"
-                               "line 20\r"
-                               "\r\n...";
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.stdout_text, expected);
+  EXPECT_EQ(result.stdout_text, TITLE_ROW + "\n\n1. " + std::string(77, '-') +
+                                    "\n"
+                                    "wrap\n"
+                                    "lone\n" +
+                                    std::string(79, 'x') +
+                                    "\n"
+                                    "over\n"
+                                    "print\n"
+                                    "line 5\n"
+                                    "line 6\n"
+                                    "line 7\n"
+                                    "line 8\n"
+                                    "line 9\n"
+                                    "line 10\n"
+                                    "line 11\n"
+                                    "line 12\n"
+                                    "line 13\n"
+                                    "line 14\n"
+                                    "line 15\n"
+                                    "line 16\n"
+                                    "line 17\n"
+                                    "line 18\n"
+                                    "line 19\n"
+                                    "line 20\n"
+                                    "...");
+  // A CR the collection ends with starts the report's line.
+  result = prepare_and_run(dir, "1. too short\r\nlast\r", {.controlling_terminal = false});
+  EXPECT_EQ(result.status, 100);
+  EXPECT_EQ(result.stdout_text,
+            TITLE_ROW + "\n\n1. too short\nlast\nRuntime error 100 at 0000:01F4.\r\n");
 }
 
 // The program reads nothing from the terminal: keys typed before it started
@@ -327,6 +337,26 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   EXPECT_TRUE(result.settings_restored);
 }
 
+// A terminal widened while the run waits for the log: the joke is drawn at
+// the new width, a line of 60 on one row, not broken where the old edge was.
+TEST(Terminal, ATerminalResizedDuringTheRunGetsItsNewWidth) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  const std::string long_line = "1. " + std::string(57, '-');
+  const RunResult result = prepare_and_run(dir, long_line + "\r\n" + crlf_lines(2, 20),
+                                           {.columns = 40,
+                                            .hold_log_lock = true,
+                                            .resize_to_columns = 80,
+                                            .act_when_blocked_in = SYS_flock});
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> shown = {TITLE_ROW, "", long_line};
+  for (int line = 2; line <= 20; ++line) {
+    shown.push_back("line " + std::to_string(line));
+  }
+  shown.emplace_back("...");
+  EXPECT_EQ(result.rows, rows_of(shown));
+}
+
 // Ctrl-Z while the run waits for the log: the user's settings are back while
 // it is stopped, the run's come again once it is continued in the
 // foreground (at once, or after a while in the background), and it then
@@ -471,19 +501,58 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
   }
 }
 
-// A terminal that says it is dumb (an editor's shell buffer), or a TERM not
-// set at all, gets no control sequence: the line moves are its own line ends.
+namespace {
+
+// Descriptions that no system has, made once for the suite: a glass terminal
+// that cannot move its cursor, one that moves it otherwise than by ANSI
+// sequences, and one whose cursor motion is ANSI.
+const std::string& made_descriptions() {
+  static TempDir folder;
+  static const bool made = [] {
+    folder.write("descriptions.src",
+                 "test-glass|a terminal that only prints,\n\tam, cols#80, bel=^G, cr=\\r, "
+                 "cud1=\\n, ind=\\n,\n"
+                 "test-motion|a terminal with cursor motion of its own,\n\tam, cols#80, "
+                 "cr=\\r, cud1=\\n, ind=\\n, cup=\\EY%p1%' '%+%c%p2%' '%+%c,\n"
+                 "test-ansi|a terminal with ANSI cursor motion,\n\tam, cols#80, cr=\\r, "
+                 "cud1=\\n, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n");
+    return tool_succeeds(
+        {"/usr/bin/tic", "-x", "-o", folder.path(), folder.file("descriptions.src")});
+  }();
+  static const std::string path = made ? folder.path() : std::string();
+  return path;
+}
+
+}  // namespace
+
+// Terminals that take no control sequences, by their name or by their
+// description: the text and its own line ends alone, a lone LF starting the
+// next line in its first column, as the terminal's output processing makes it.
 TEST(Terminal, ADumbTerminalGetsPlainText) {
   REQUIRE_FAKETIME();
-  for (const char* term : {"dumb", ""}) {
+  ASSERT_FALSE(made_descriptions().empty()) << "tic could not make the descriptions";
+  const std::string collection =
+      "1. first\r\nlone\n" + std::string(79, 'x') + "\r\n" + crlf_lines(3, 20);
+  std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x')};
+  for (int line = 3; line <= 20; ++line) {
+    shown.push_back("line " + std::to_string(line));
+  }
+  shown.emplace_back("...");
+  for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion"}) {
     SCOPED_TRACE(term);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(), {.term = term});
+    const RunResult result =
+        prepare_and_run(dir, collection, {.term = term, .terminfo = made_descriptions()});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
-    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+    EXPECT_EQ(result.rows, rows_of(shown));
     EXPECT_TRUE(result.settings_restored);
   }
+  // A name of no family, whose description has ANSI cursor motion.
+  TempDir dir;
+  const RunResult result =
+      prepare_and_run(dir, collection, {.term = "test-ansi", .terminfo = made_descriptions()});
+  EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
 }
 
 // Blinking left on by an earlier program is turned off for the joke; the

@@ -6,20 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
-#include <string>
 
-namespace {
-
-// Other libraries of the process (the clock's, say) cut files of their own.
-bool is_the_log(int fd) {
-  char target[4096] = {};
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
-  return length >= 4 && std::strcmp(target + length - 4, "/log") == 0;
-}
-
-}  // namespace
+#include "the_log_fd.h"
 
 extern "C" int ftruncate(int fd, off_t length) {
   using Real = int (*)(int, off_t);
