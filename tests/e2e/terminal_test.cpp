@@ -283,7 +283,8 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
 // A run stuck in a system call (a joke file that never delivers) ends at once
 // and draws nothing more. The break key, SIGTERM and SIGHUP end it with 255;
 // every other signal whose default ends a process ends it by that signal.
-// Either way the terminal gets its settings back and nothing is left queued.
+// Either way the terminal gets its settings back. The break key throws away
+// the keys typed before it, as the terminal's own would; SIGTERM leaves them.
 TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -292,18 +293,19 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     int signal_sent;
     int status;
     int ended_by;
+    std::string left;
   };
   const Row rows[] = {
-      {"Ctrl-C", "\x03", 0, 255, 0},
-      {"SIGTERM", "", SIGTERM, 255, 0},
-      {"SIGHUP", "", SIGHUP, 255, 0},
-      {"Ctrl-\\", "\x1c", 0, -1, SIGQUIT},
-      {"SIGUSR1", "", SIGUSR1, -1, SIGUSR1},
-      {"SIGUSR2", "", SIGUSR2, -1, SIGUSR2},
-      {"SIGALRM", "", SIGALRM, -1, SIGALRM},
-      {"SIGXCPU", "", SIGXCPU, -1, SIGXCPU},
-      {"SIGVTALRM", "", SIGVTALRM, -1, SIGVTALRM},
-      {"SIGPROF", "", SIGPROF, -1, SIGPROF},
+      {"Ctrl-C", "ls\r\x03", 0, 255, 0, ""},
+      {"SIGTERM", "ls\r", SIGTERM, 255, 0, "ls\n"},
+      {"SIGHUP", "", SIGHUP, 255, 0, ""},
+      {"Ctrl-\\", "\x1c", 0, -1, SIGQUIT, ""},
+      {"SIGUSR1", "", SIGUSR1, -1, SIGUSR1, ""},
+      {"SIGUSR2", "", SIGUSR2, -1, SIGUSR2, ""},
+      {"SIGALRM", "", SIGALRM, -1, SIGALRM, ""},
+      {"SIGXCPU", "", SIGXCPU, -1, SIGXCPU, ""},
+      {"SIGVTALRM", "", SIGVTALRM, -1, SIGVTALRM, ""},
+      {"SIGPROF", "", SIGPROF, -1, SIGPROF, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -319,12 +321,12 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     EXPECT_EQ(result.signal, row.ended_by);
     EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
     EXPECT_TRUE(result.settings_restored);
-    EXPECT_EQ(result.left_for_the_shell, "");
+    EXPECT_EQ(result.left_for_the_shell, row.left);
   }
 }
 
 // A collection that never ends (a device, say) keeps the search reading
-// forever: the break key still ends it at once.
+// forever: the break key still ends it at the next read, "^C" and all.
 TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   REQUIRE_FAKETIME();
   TempDir dir;
@@ -333,7 +335,7 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   const RunResult result =
       run_jokes(dir, {.fake_time = MIDNIGHT, .type_keys = "\x03", .act_when_shown = "Анекдоты"});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "", "^C"}));
   EXPECT_TRUE(result.settings_restored);
 }
 
@@ -360,7 +362,7 @@ TEST(Terminal, ATerminalResizedDuringTheRunGetsItsNewWidth) {
 // Ctrl-Z while the run waits for the log: the user's settings are back while
 // it is stopped, the run's come again once it is continued in the
 // foreground (at once, or after a while in the background), and it then
-// finishes as usual.
+// finishes as usual. A second Ctrl-Z does as the first.
 TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -371,6 +373,7 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   const Row rows[] = {
       {"fg", Shell::continues_in_foreground, "="},
       {"bg, then fg", Shell::continues_in_background_first, "=e"},
+      {"twice", Shell::stops_it_twice, "=="},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -476,8 +479,9 @@ TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
   EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");  // logged all the same
 }
 
-// Once the run's end is settled, the break key and SIGTERM arriving as the
-// process exits change nothing: the status is what the screen says.
+// Once the run's end is settled, signals change nothing: the status is what
+// the screen says. The break key and SIGTERM arrive as the process exits;
+// SIGQUIT and SIGTERM as the failure report's first bytes are written.
 TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -497,6 +501,42 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
     const RunResult result = prepare_and_run(dir, row.collection, {.preload = EXIT_SIGNALS_SHIM});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows[row.row_at], rows_of({row.row_text})[0]);
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// A run in a pipeline (jokes | less) shares the terminal with the other
+// programs of it, a pager that saves and sets the settings itself among
+// them: it leaves the settings alone. Output to a file or to the terminal
+// still turns echo off while the run waits.
+TEST(Terminal, ARunInAPipelineLeavesTheSettingsToTheOtherPrograms) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    bool stdin_pipe;
+    bool stdout_pipe;
+    bool to_file;
+    bool changed;
+  };
+  const Row rows[] = {
+      {"output to a pipe", false, true, false, false},
+      {"input from a pipe", true, false, false, false},
+      {"output to a file", false, false, true, true},
+      {"the terminal", false, false, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result =
+        prepare_and_run(dir, twenty_lines(),
+                        {.stdout_file = row.to_file ? dir.file("out.txt") : std::string(),
+                         .stdin_pipe = row.stdin_pipe,
+                         .stdout_pipe = row.stdout_pipe,
+                         .hold_log_lock = true,
+                         .act_when_blocked_in = SYS_flock});
+    EXPECT_EQ(result.settings_changed_when_acted, row.changed);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
     EXPECT_TRUE(result.settings_restored);
   }
 }

@@ -1,11 +1,15 @@
-// Preloaded into a run by one test: SIGTERM arrives right after the log's
-// end mark is cut, as when the user closes the window just then.
+// Preloaded into runs by the log's window tests: SIGTERM, or the signal
+// SHIM_SIGNAL names, arrives right after the log's end mark is cut, as when
+// the user closes the window or presses Ctrl-Z just then.
 
 #include <dlfcn.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "the_log_fd.h"
 
@@ -14,7 +18,8 @@ extern "C" int ftruncate(int fd, off_t length) {
   static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "ftruncate"));
   const int result = real(fd, length);
   if (is_the_log(fd)) {
-    std::raise(SIGTERM);
+    const char* signal = std::getenv("SHIM_SIGNAL");
+    std::raise(signal != nullptr ? std::atoi(signal) : SIGTERM);
   }
   return result;
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,11 +37,10 @@ int PosixTerminal::width() const {
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {
+  take_terminal_again();
   send_all(fd_, bytes, length);
 }
 
 void PosixTerminal::discard_input() {
-  if (kind_ != ConsoleKind::stream) {
-    ::tcflush(fd_, TCIFLUSH);
-  }
+  discard_typed_keys();
 }
