@@ -16,7 +16,9 @@ namespace {
 // beside the widest number a collection can have.
 constexpr unsigned long long MIN_WRAP_WIDTH = 20;
 constexpr unsigned long long MAX_WRAP_WIDTH = 65535;
-constexpr unsigned long long MAX_SIZE = 1ULL << 32U;
+// jokes never reads past its last jump and 20 rows: a larger collection only
+// takes memory, so --size stays within what any machine can hold.
+constexpr unsigned long long MAX_SIZE = 64ULL << 20U;
 
 void print_help() {
   std::printf(
@@ -85,12 +87,13 @@ int parse_options(int argc, char** argv, Options& options) {
                                         {"size", required_argument, nullptr, 's'},
                                         {"force", no_argument, nullptr, 'f'},
                                         {"quiet", no_argument, nullptr, 'q'},
+                                        {"check", no_argument, nullptr, 'c'},
                                         {"help", no_argument, nullptr, 'h'},
                                         {"version", no_argument, nullptr, 'V'},
                                         {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int option = 0;
-       (option = getopt_long(argc, argv, ":o:w:rs:fqhV", LONG_OPTIONS, nullptr)) != -1;) {
+       (option = getopt_long(argc, argv, ":o:w:rs:fqchV", LONG_OPTIONS, nullptr)) != -1;) {
     switch (option) {
       case 'o':
         options.output = optarg;
@@ -108,7 +111,8 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
-          return usage_error("--size takes a number of bytes, at most 4 GiB, not '" +
+          return usage_error("--size takes a number of bytes, at most " +
+                             std::to_string(MAX_SIZE >> 20U) + " MiB, not '" +
                              std::string(optarg) + "'");
         }
         break;
@@ -117,6 +121,9 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 'q':
         options.quiet = true;
+        break;
+      case 'c':
+        options.check = true;
         break;
       case 'h':
         print_help();
@@ -135,6 +142,9 @@ int parse_options(int argc, char** argv, Options& options) {
   }
   if (options.inputs.empty()) {
     return usage_error("no input file given");
+  }
+  if (options.check && options.inputs.size() != 1) {
+    return usage_error("--check takes one collection");
   }
   if (options.output.empty()) {
     return usage_error("the output file name is empty");

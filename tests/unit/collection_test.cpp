@@ -6,6 +6,7 @@
 #include "collection/collection_builder.h"
 #include "collection/cp866_encoder.h"
 #include "collection/joke_splitter.h"
+#include "collection/joke_store.h"
 #include "collection/line_wrapper.h"
 #include "collection/text_cleaner.h"
 
@@ -50,18 +51,37 @@ TEST(SplitJokes, FortuneFilesAndParagraphs) {
   struct Row {
     const char* name;
     std::string text;
-    std::vector<Joke> jokes;
+    std::vector<std::string> jokes;
   };
   const Row rows[] = {
-      {"fortune file", "a\nb\n%\nc\n%\n", {{"a", "b"}, {"c"}}},
-      {"fortune file keeps inner blank lines", "a\n\nb\n%\n", {{"a", "", "b"}}},
-      {"paragraphs", "\n\na\nb  \n\n\nc", {{"a", "b"}, {"c"}}},
+      {"fortune file", "a\nb\n%\nc\n%\n", {"a\nb", "c"}},
+      {"fortune file keeps inner blank lines", "a\n\nb\n%\n", {"a\n\nb"}},
+      {"blank lines around a joke go", "\n \na\n\t\n%  \n", {"a"}},
+      {"paragraphs", "\n\na\nb  \n \n\nc", {"a\nb  ", "c"}},
       {"nothing but separators", "%\n%\n", {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(split_jokes(row.text), row.jokes);
+    std::vector<std::string> jokes;
+    split_jokes(row.text, [&jokes](Joke joke) { jokes.emplace_back(joke); });
+    EXPECT_EQ(jokes, row.jokes);
   }
+}
+
+// The same joke twice is kept once, however its lines were broken.
+TEST(JokeStore, KeepsEachJokeOnceAndCountsTheRepeats) {
+  const Cp866Encoder encoder;
+  JokeStore store(encoder);
+  for (const char* joke : {"one two-\nthree", "one  two-three", "one two\nthree", "one\ttwo-three",
+                           "other ☃", "other ☃"}) {
+    store.add(joke);
+  }
+  ASSERT_EQ(store.size(), 3U);
+  EXPECT_EQ(store.lines(0), "one two-\nthree\n");
+  EXPECT_EQ(store.lines(1), "one two\nthree\n");
+  EXPECT_EQ(store.lines(2), "other ?\n");
+  EXPECT_EQ(store.repeats(), 3U);
+  EXPECT_EQ(store.replaced(), 1U);  // once: the repeat's '?' is not written
 }
 
 TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
@@ -135,44 +155,92 @@ TEST(Cp866Encoder, GivesEveryCharacterItLacksItsLookAlike) {
   }
 }
 
-TEST(WrapLine, BreaksAtBlanksAndSplitsOnlyWordsWiderThanARow) {
+TEST(WrapJoke, BreaksRowsWhereTheLanguageAllows) {
   struct Row {
     const char* name;
-    std::string line;
+    std::string lines;
     std::size_t width;
     std::size_t used;
     std::string rows;
   };
   const Row rows[] = {
-      {"fits", "one two", 7, 0, "one two\r\n"},
-      {"breaks at the blank, which goes", "one two three", 7, 0, "one two\r\nthree\r\n"},
-      {"a run of blanks at the break goes", "one   two", 5, 0, "one\r\ntwo\r\n"},
-      {"a TAB is a blank", "one\ttwo", 5, 0, "one\r\ntwo\r\n"},
-      {"blanks inside a row stay", "a  b\tc", 20, 0, "a  b\tc\r\n"},
-      {"the number's columns count", "abc def", 7, 3, "abc\r\ndef\r\n"},
-      {"a wide word is split", "abcdefghij", 4, 0, "abcd\r\nefgh\r\nij\r\n"},
-      {"a wide word starts a row of its own", "ab cdefghij", 4, 0, "ab\r\ncdef\r\nghij\r\n"},
-      {"a wide word starts after the number", "abcdefgh", 5, 3, "ab\r\ncdefg\r\nh\r\n"},
-      {"a word that fits a row leaves the number", "abcde", 5, 3, "\r\nabcde\r\n"},
-      {"indentation stays where it fits", "  ab cd", 5, 0, "  ab\r\ncd\r\n"},
-      {"an empty line", "", 5, 0, "\r\n"},
-      {"width 0 keeps the line", "one two three", 0, 0, "one two three\r\n"},
+      {"fits", "one two\n", 7, 0, "one two\r\n"},
+      {"breaks at the blank, which goes", "one two three\n", 7, 0, "one two\r\nthree\r\n"},
+      {"a run of blanks at the break goes", "one   two\n", 5, 0, "one\r\ntwo\r\n"},
+      {"a TAB is a blank", "one\ttwo\n", 5, 0, "one\r\ntwo\r\n"},
+      {"blanks inside a row stay", "a  b\tc\n", 20, 0, "a  b\tc\r\n"},
+      {"the number's columns count", "abc def\n", 7, 3, "abc\r\ndef\r\n"},
+      {"after a hyphen", "abc-defgh\n", 6, 0, "abc-\r\ndefgh\r\n"},
+      {"after a slash", "abc/defgh\n", 6, 0, "abc/\r\ndefgh\r\n"},
+      {"a dash stays with the word before", "ab cd - ef\n", 6, 0, "ab\r\ncd -\r\nef\r\n"},
+      {"a wide word is split", "abcdefghij\n", 4, 0, "abcd\r\nefgh\r\nij\r\n"},
+      {"a wide word starts a row of its own", "ab cdefghij\n", 4, 0, "ab\r\ncdef\r\nghij\r\n"},
+      {"a wide word starts after the number", "abcdefgh\n", 5, 3, "ab\r\ncdefg\r\nh\r\n"},
+      {"a word that fits a row leaves the number", "abcde\n", 5, 3, "\r\nabcde\r\n"},
+      {"indentation stays where it fits", "  ab cd\n", 5, 0, "  ab\r\ncd\r\n"},
+      {"an empty line", "\n", 5, 0, "\r\n"},
+      {"width 0 keeps the lines", "one two three\nfour\n", 0, 0, "one two three\r\nfour\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string out;
-    wrap_line(row.line, row.width, row.used, out);
+    wrap_joke(row.lines, row.width, row.used, out);
     EXPECT_EQ(out, row.rows);
   }
 }
 
+// What is left of a wrapped line goes on in the next where that continues
+// the sentence; the breaks the joke means stay.
+TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
+  struct Row {
+    const char* name;
+    std::string lines;
+    std::string rows;
+  };
+  const Row rows[] = {
+      {"a small letter goes on", "aaaa bbbb cc\ndd ee\nff\n", "aaaa bbbb\ncc dd ee\nff\n"},
+      {"on and on", "aaaa bbbb cc\ndddd eeee ff\ngg\n", "aaaa bbbb\ncc dddd\neeee ff gg\n"},
+      {"a line that fits keeps its break", "aaaa\nbb\n", "aaaa\nbb\n"},
+      {"a capital after a short line starts anew", "aaaa bbbb cc\nDd\n", "aaaa bbbb\ncc\nDd\n"},
+      {"a speaker's line", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc\n- dd\n"},
+      {"an indented line", "aaaa bbbb cc\n\tdd\n", "aaaa bbbb\ncc\n\tdd\n"},
+      {"an empty line", "aaaa bbbb cc\n\ndd\n", "aaaa bbbb\ncc\n\ndd\n"},
+      {"Cyrillic small letters", "aaaa bbbb cc\n\xE0\xA0\n", "aaaa bbbb\ncc \xE0\xA0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out;
+    wrap_joke(row.lines, 10, 0, out);
+    std::string expected;
+    for (const char c : row.rows) {
+      expected += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    EXPECT_EQ(out, expected);
+  }
+}
+
+// A long line that ends no sentence was wrapped by its writer: the next
+// goes on with it even after a capital; after a sentence's end it does not.
+TEST(WrapJoke, ReflowsLongLinesThatEndNoSentence) {
+  const std::string prose(PROSE_LINE - 5, 'a');
+  std::string out;
+  wrap_joke(prose + " bbbb cc\nDd\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, prose + " bbbb\r\ncc Dd\r\n");
+  out.clear();
+  wrap_joke(prose + " bbbb c.\nDd\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, prose + " bbbb\r\nc.\r\nDd\r\n");
+}
+
 TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
-  const std::vector<Joke> jokes = {{"a", "b"}, {"c"}};
-  const Collection once = build_collection(jokes, Cp866Encoder{}, 0);
+  const Cp866Encoder encoder;
+  JokeStore jokes(encoder);
+  jokes.add("a\nb");
+  jokes.add("c");
+  const Collection once = build_collection(jokes, {0, 0});
   EXPECT_EQ(once.bytes, "1. a\r\nb\r\n\r\n2. c\r\n\r\n");
   EXPECT_EQ(once.jokes, 2U);
 
-  const Collection repeated = build_collection(jokes, Cp866Encoder{}, 38);
+  const Collection repeated = build_collection(jokes, {0, 38});
   EXPECT_EQ(repeated.bytes, "1. a\r\nb\r\n\r\n2. c\r\n\r\n3. a\r\nb\r\n\r\n4. c\r\n\r\n");
   EXPECT_EQ(repeated.jokes, 4U);
   EXPECT_EQ(repeated.distinct, 2U);
@@ -180,8 +248,10 @@ TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
 
 // Each copy breaks its first line where its own number leaves room.
 TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
-  const std::vector<Joke> jokes = {{"aaaa bbbbbbbbbbbb"}};
-  const Collection collection = build_collection(jokes, Cp866Encoder{}, 230, 20);
+  const Cp866Encoder encoder;
+  JokeStore jokes(encoder);
+  jokes.add("aaaa bbbbbbbbbbbb");
+  const Collection collection = build_collection(jokes, {20, 230});
   EXPECT_EQ(collection.jokes, 10U);
   EXPECT_EQ(collection.bytes.substr(0, 24), "1. aaaa bbbbbbbbbbbb\r\n\r\n");
   EXPECT_EQ(collection.bytes.substr(216), "10. aaaa\r\nbbbbbbbbbbbb\r\n\r\n");

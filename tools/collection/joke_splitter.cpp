@@ -1,58 +1,50 @@
 #include "collection/joke_splitter.h"
 
-#include <algorithm>
-
 namespace {
 
-std::string_view trim_right(std::string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-    line.remove_suffix(1);
-  }
-  return line;
+bool is_blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(trim_right(text.substr(0, end)));
-    if (end == std::string_view::npos) {
-      break;
+bool is_separator(std::string_view line, bool fortune) {
+  return fortune ? line.find_last_not_of(" \t") == 0 && line[0] == '%' : is_blank(line);
+}
+
+bool is_fortune_file(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (is_separator(text.substr(at, end - at), true)) {
+      return true;
     }
-    text.remove_prefix(end + 1);
+    at = end + 1;
   }
-  return lines;
-}
-
-bool is_fortune_file(const std::vector<std::string_view>& lines) {
-  return std::ranges::any_of(lines, [](std::string_view line) { return line == "%"; });
-}
-
-void finish(Joke& joke, std::vector<Joke>& jokes) {
-  while (!joke.empty() && joke.back().empty()) {
-    joke.pop_back();
-  }
-  if (!joke.empty()) {
-    jokes.push_back(std::move(joke));
-  }
-  joke.clear();
+  return false;
 }
 
 }  // namespace
 
-std::vector<Joke> split_jokes(std::string_view text) {
-  const std::vector<std::string_view> lines = split_lines(text);
-  const bool fortune = is_fortune_file(lines);
-  std::vector<Joke> jokes;
-  Joke joke;
-  for (std::string_view line : lines) {
-    const bool separator = fortune ? line == "%" : line.empty();
-    if (separator) {
-      finish(joke, jokes);
-    } else if (!joke.empty() || !line.empty()) {
-      joke.emplace_back(line);
+void split_jokes(std::string_view text, const std::function<void(Joke)>& take) {
+  const bool fortune = is_fortune_file(text);
+  // The joke being collected: from its first line that is not blank to the
+  // end of its last such line.
+  std::size_t first = std::string_view::npos;
+  std::size_t last = 0;
+  const auto finish = [&] {
+    if (first != std::string_view::npos) {
+      take(text.substr(first, last - first));
     }
+    first = std::string_view::npos;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    if (is_separator(line, fortune)) {
+      finish();
+    } else if (!is_blank(line)) {
+      first = first == std::string_view::npos ? at : first;
+      last = end;
+    }
+    at = end + 1;
   }
-  finish(joke, jokes);
-  return jokes;
+  finish();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <string>
+#include <functional>
 #include <string_view>
-#include <vector>
 
-// One joke: its lines, without line ends.
-using Joke = std::vector<std::string>;
+// One joke: its lines with LF between them, a part of the text it came from.
+using Joke = std::string_view;
 
-// Splits a text with LF line ends (as clean_text leaves it) into jokes. A
-// text with a line holding only "%" is read as a fortune file (jokes between
-// such lines); any other text has one joke per paragraph (jokes between
-// blank lines). Blank lines around a joke and trailing blanks on its lines
-// are dropped.
-std::vector<Joke> split_jokes(std::string_view text);
+// Splits a text with LF line ends (as clean_text leaves it) into jokes and
+// hands each to take, in order. A text with a line holding only "%" is read
+// as a fortune file (jokes between such lines); any other text has one joke
+// per paragraph (jokes between blank lines). Blank lines around a joke are
+// dropped (a line of blanks is blank); trailing blanks are the taker's.
+void split_jokes(std::string_view text, const std::function<void(Joke)>& take);
