@@ -48,6 +48,10 @@ void print_check(const std::string& name, const CollectionCheck& check) {
                 percent(check.likeliest, check.runs), check.likeliest_number);
     std::printf("least likely joke first: %.4f%% of runs (number %zu)\n",
                 percent(check.least_likely, check.runs), check.least_likely_number);
+    if (check.least_likely > 0) {
+      std::printf("the likeliest is %.1f times as likely as the least\n",
+                  static_cast<double>(check.likeliest) / static_cast<double>(check.least_likely));
+    }
   }
   std::printf("rows wider than %zu columns: %zu\n", DEFAULT_WRAP_WIDTH, check.wide_rows);
   std::printf("bytes a terminal takes as control: %zu\n", check.control_bytes);

@@ -27,8 +27,8 @@ void print_summary(const Options& options, const Collection& collection) {
                  count_of(collection.jokes, "joke", "jokes").c_str(), collection.distinct,
                  count_of(collection.bytes.size(), "byte", "bytes").c_str());
     if (collection.repeats > 0) {
-      std::fprintf(summary, "%s: %s of the input left out, each the same as one before\n",
-                   name.c_str(), count_of(collection.repeats, "repeated joke", "repeated jokes").c_str());
+      std::fprintf(summary, "%s: %s left out as repeats of one before\n", name.c_str(),
+                   count_of(collection.repeats, "joke", "jokes").c_str());
     }
     if (collection.replaced > 0) {
       std::fprintf(summary, "%s: %s code page 866 cannot hold, replaced by '?'\n", name.c_str(),

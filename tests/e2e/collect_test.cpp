@@ -253,26 +253,32 @@ TEST(Collect, DashAsOutputIsStandardOutput) {
   EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
 }
 
+// The words take 80 columns after the number: one too many by default.
 TEST(Collect, WrapsAt79ColumnsUnlessTold) {
   const std::string words =
-      "abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd "
-      "abcd abcd";
+      "abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd ab";
   struct Row {
     const char* name;
     std::vector<std::string> arguments;
+    std::string input;
     std::string collection;
   };
   const Row rows[] = {
       {"by default",
        {"in.txt"},
+       words,
        "1. abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\r\n"
-       "abcd\r\n\r\n"},
-      {"--wrap 0", {"--wrap", "0", "in.txt"}, "1. " + words + "\r\n\r\n"},
+       "ab\r\n\r\n"},
+      {"--wrap 80", {"--wrap", "80", "in.txt"}, words, "1. " + words + "\r\n\r\n"},
+      {"--wrap 0",
+       {"--wrap", "0", "in.txt"},
+       words + " " + words,
+       "1. " + words + " " + words + "\r\n\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    dir.write("in.txt", words + "\n");
+    dir.write("in.txt", row.input + "\n");
     const Outcome outcome = collect(dir, {row.arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), row.collection);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "collection/collection_builder.h"
+#include "collection/collection_check.h"
 #include "collection/cp866_encoder.h"
 #include "collection/joke_splitter.h"
 #include "collection/joke_store.h"
@@ -267,4 +268,60 @@ TEST(MakeCollection, FromInputBytesToCollection) {
   EXPECT_EQ(collection.replaced, 1U);
   EXPECT_EQ(collection.invalid, 2U);
   EXPECT_EQ(collection.controls, 1U);
+}
+
+// Copies of jokes of which every third is very short: each joke keeps its
+// place in every copy, and every one comes first in some runs.
+TEST(PlaceCopies, GivesEveryJokeItsTurnInItsOrder) {
+  const Cp866Encoder encoder;
+  JokeStore jokes(encoder);
+  std::vector<std::string> firsts;
+  for (std::size_t i = 0; i < 3000; ++i) {
+    const std::string word = "w" + std::to_string(i * 7 % 3000 + 1000);
+    firsts.push_back(word);
+    std::string joke = word;
+    for (std::size_t words = i % 3 == 2 ? 0 : 200 + i % 100; words > 0; --words) {
+      joke += " xx";
+    }
+    jokes.add(joke);
+  }
+  const Collection collection = build_collection(jokes, {DEFAULT_WRAP_WIDTH, SAFE_SIZE});
+  ASSERT_GE(collection.bytes.size(), SAFE_SIZE);
+  std::size_t at = 0;
+  for (std::size_t number = 1; number <= collection.jokes; ++number) {
+    const std::string entry = "\r\n" + std::to_string(number) + ". " + firsts[(number - 1) % 3000];
+    at = number == 1 ? 0 : collection.bytes.find(entry, at);
+    ASSERT_NE(at, std::string::npos) << number;
+  }
+  const CollectionCheck check = check_collection(collection.bytes);
+  EXPECT_EQ(check.runs, 8'640'000U);
+  EXPECT_EQ(check.stopped, 0U);
+  EXPECT_EQ(check.jokes, 3000U);
+  EXPECT_EQ(check.never_first, 0U);
+  EXPECT_EQ(check.wide_rows, 0U);
+  EXPECT_EQ(check.control_bytes, 0U);
+}
+
+TEST(CheckCollection, RunsThatCannotShowTwentyRowsStop) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"empty", ""},
+      {"no joke number", std::string(3'000'000, 'a')},
+      {"LF line ends only", [] {
+         std::string text;
+         for (std::size_t number = 1; text.size() < 3'000'000; ++number) {
+           text += std::to_string(number) + ". joke\n\n";
+         }
+         return text;
+       }()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CollectionCheck check = check_collection(row.bytes);
+    EXPECT_EQ(check.runs, 8'640'000U);
+    EXPECT_EQ(check.stopped, check.runs);
+  }
 }

@@ -104,7 +104,11 @@ class Padding {
       stretch = size + entries_.dot[i] + 1;
       size += entries_.entry(i).size();
     }
-    return size;
+    // The first joke's own stretch is the file's start: it gets its due
+    // where the copy after these starts.
+    const std::size_t last = entries_.ends.size() - 1;
+    blanks[last] = blanks_for(stretch, size + digits_of(last + 2) - 1, wanted, entries_.room[last]);
+    return size + blanks[last];
   }
 
  private:
