@@ -64,6 +64,12 @@ check "a line end other than CR LF, or a control byte, in the collection" \
   env LC_ALL=C awk '!/\r$/ { exit 1 } { sub(/\r$/, "") } /[\001-\010\013-\037\177]/ { exit 1 }' \
   "$folder/anech.txt"
 
+# Every joke can come first, no run stops with code 100, no byte is unsafe.
+check "jokes-collect --check: runs that stop, a byte that is unsafe" \
+  jokes-collect --check "$folder/anech.txt" > "$folder/check.txt"
+check "jokes that never come first: $(cat "$folder/check.txt")" \
+  grep -qx "jokes that never come first: 0" "$folder/check.txt"
+
 apt-get remove -y -qq jokes >/dev/null || fail "apt-get remove"
 check "files left after removal" test ! -e /usr/games/jokes -a ! -e /usr/share/man/man6/jokes.6.gz
 echo "package test passed: $(basename "$package") passes lintian, installs, runs and removes cleanly"

@@ -23,30 +23,39 @@ constexpr unsigned long long MAX_SIZE = 64ULL << 20U;
 void print_help() {
   std::printf(
       "Usage: %s [OPTION]... FILE...\n"
+      "  or:  %s --check COLLECTION\n"
       "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
-      "\"2. \", ..., in code page 866 with CR LF line ends, lines wrapped at %zu\n"
-      "columns. Characters the code page lacks get a look-alike where one exists\n"
-      "(\"(C)\" for the copyright sign), else '?'.\n"
+      "\"2. \", ..., in code page 866 with CR LF line ends, rows at most %zu columns\n"
+      "wide. A line too wide goes on in the next where that continues its sentence;\n"
+      "speakers' lines, indented lines and lines that fit keep their breaks.\n"
+      "Characters the code page lacks get a look-alike where one exists (\"(C)\" for\n"
+      "the copyright sign), else '?'. A joke given twice is written once.\n"
       "\n"
       "A FILE with lines holding only \"%%\" is read as a fortune file; any other FILE\n"
       "as UTF-8 text with one joke per paragraph. FILE \"-\" is standard input.\n"
       "\n"
       "  -o, --output=FILE  write the collection to FILE (default: %s), or with\n"
       "                     \"-\" to standard output\n"
-      "  -w, --wrap=WIDTH   wrap lines at WIDTH columns, %llu or more (default: %zu);\n"
+      "  -w, --wrap=WIDTH   wrap rows at WIDTH columns, %llu or more (default: %zu);\n"
       "                     0 keeps the lines as they are\n"
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
-      "                     holds %zu bytes, so that no jump falls past its end\n"
-      "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes\n"
+      "                     holds %zu bytes, so that no jump falls past its end,\n"
+      "                     placed so that every joke can come first\n"
+      "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes,\n"
+      "                     at most %llu MiB\n"
+      "  -c, --check        print what runs of jokes would do with COLLECTION: the\n"
+      "                     runs that end with code 100 or start inside a joke, the\n"
+      "                     jokes that never come first, rows too wide, control bytes\n"
       "  -f, --force        replace the output file if it exists\n"
       "  -q, --quiet        print no summary\n"
       "  -h, --help         show this help and exit\n"
       "  -V, --version      show the version and exit\n"
       "\n"
       "Inputs of more than %zu MiB in all are refused.\n"
-      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n",
-      PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH, SAFE_SIZE,
-      INPUT_LIMIT >> 20U);
+      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage; with\n"
+      "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe.\n",
+      PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH,
+      SAFE_SIZE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U);
 }
 
 int usage_error(const std::string& message) {
@@ -81,16 +90,12 @@ std::string option_named(char** argv) {
 }  // namespace
 
 int parse_options(int argc, char** argv, Options& options) {
-  static const option LONG_OPTIONS[] = {{"output", required_argument, nullptr, 'o'},
-                                        {"wrap", required_argument, nullptr, 'w'},
-                                        {"repeat", no_argument, nullptr, 'r'},
-                                        {"size", required_argument, nullptr, 's'},
-                                        {"force", no_argument, nullptr, 'f'},
-                                        {"quiet", no_argument, nullptr, 'q'},
-                                        {"check", no_argument, nullptr, 'c'},
-                                        {"help", no_argument, nullptr, 'h'},
-                                        {"version", no_argument, nullptr, 'V'},
-                                        {nullptr, 0, nullptr, 0}};
+  static const option LONG_OPTIONS[] = {
+      {"output", required_argument, nullptr, 'o'}, {"wrap", required_argument, nullptr, 'w'},
+      {"repeat", no_argument, nullptr, 'r'},       {"size", required_argument, nullptr, 's'},
+      {"force", no_argument, nullptr, 'f'},        {"quiet", no_argument, nullptr, 'q'},
+      {"check", no_argument, nullptr, 'c'},        {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int option = 0;
        (option = getopt_long(argc, argv, ":o:w:rs:fqchV", LONG_OPTIONS, nullptr)) != -1;) {
@@ -112,8 +117,8 @@ int parse_options(int argc, char** argv, Options& options) {
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
           return usage_error("--size takes a number of bytes, at most " +
-                             std::to_string(MAX_SIZE >> 20U) + " MiB, not '" +
-                             std::string(optarg) + "'");
+                             std::to_string(MAX_SIZE >> 20U) + " MiB, not '" + std::string(optarg) +
+                             "'");
         }
         break;
       case 'f':

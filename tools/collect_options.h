@@ -19,7 +19,7 @@ struct Options {
   std::size_t wrap_width = DEFAULT_WRAP_WIDTH;
   bool force = false;
   bool quiet = false;
-  bool check = false;  // --check: report on the one input, a collection
+  bool check = false;               // --check: report on the one input, a collection
   std::vector<std::string> inputs;  // "-": standard input
 };
 

@@ -31,8 +31,8 @@ std::string jokes_after_short_ones() {
     if (i % 4 == 3) {
       text += "Ok " + word_for(i) + "\n%\n";
     } else {
-      text += "Joke " + word_for(i) + " goes on" + std::string(i % 7 * 10 + 20, '!') +
-              "\nand on.\n%\n";
+      text +=
+          "Joke " + word_for(i) + " goes on" + std::string(i % 7 * 10 + 20, '!') + "\nand on.\n%\n";
     }
   }
   return text;
@@ -58,19 +58,20 @@ TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
             "%\n");
   const Outcome outcome = collect(dir, {{"-q", "in.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(dir.read("anech.txt"),
-            cp866("1. В Истине есть что-то магнетическое, но поскольку она лежит посередине, то и\r\n"
-                  "не притягивает.\r\n"
-                  "\t-- Евгений Кащеев\r\n"
-                  "\r\n"
-                  "2. - Открывай, сосед, у нас тут разговор на полчаса, не меньше, а то и больше,\r\n"
-                  "и ещё\r\n"
-                  "- Кто там?\r\n"
-                  "Он запел, и в этот вечер все соседи слушали его песню долго и терпеливо, до\r\n"
-                  "конца.\r\n"
-                  "Я помню чудное мгновенье,\r\n"
-                  "Передо мной явилась ты,\r\n"
-                  "\r\n"));
+  EXPECT_EQ(
+      dir.read("anech.txt"),
+      cp866("1. В Истине есть что-то магнетическое, но поскольку она лежит посередине, то и\r\n"
+            "не притягивает.\r\n"
+            "\t-- Евгений Кащеев\r\n"
+            "\r\n"
+            "2. - Открывай, сосед, у нас тут разговор на полчаса, не меньше, а то и больше,\r\n"
+            "и ещё\r\n"
+            "- Кто там?\r\n"
+            "Он запел, и в этот вечер все соседи слушали его песню долго и терпеливо, до\r\n"
+            "конца.\r\n"
+            "Я помню чудное мгновенье,\r\n"
+            "Передо мной явилась ты,\r\n"
+            "\r\n"));
 }
 
 // With --repeat, every joke can come first, in its input order, and
@@ -128,8 +129,8 @@ TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
       {"a bell and a row too wide",
        numbered + "\a" + std::string(80, 'x') + "\r\n",
        1,
-       {"runs that end with code 100: 0.000%\n", "runs that start at a number inside a joke: 0.000%\n",
-        "rows wider than 79 columns: 1\n",
+       {"runs that end with code 100: 0.000%\n",
+        "runs that start at a number inside a joke: 0.000%\n", "rows wider than 79 columns: 1\n",
         "bytes a terminal takes as control: 1\n"}},
       {"sound",
        numbered,
@@ -160,7 +161,8 @@ TEST(CollectLayout, CheckCountsRunsThatStartInsideAJoke) {
   dir.write("anech.txt", numbered);
   const Outcome outcome = collect(dir, {{"--check", "anech.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("runs that start at a number inside a joke: 37.293%\n"), std::string::npos)
+  EXPECT_NE(outcome.out.find("runs that start at a number inside a joke: 37.293%\n"),
+            std::string::npos)
       << outcome.out;
 }
 
@@ -185,13 +187,13 @@ TEST(CollectLayout, StaysWithinMemory) {
   constexpr rlim_t GIB = rlim_t{1} << 30U;
   TempDir dir;
   dir.write("in.txt", "joke\n");
-  const Outcome huge = collect(dir, {.arguments = {"--size=4294967296", "in.txt"},
-                                     .address_space = GIB});
+  const Outcome huge =
+      collect(dir, {.arguments = {"--size=4294967296", "in.txt"}, .address_space = GIB});
   EXPECT_EQ(huge.status, 2);
   EXPECT_NE(huge.err.find("--size takes a number of bytes, at most 64 MiB"), std::string::npos)
       << huge.err;
-  const Outcome tight = collect(dir, {.arguments = {"--size=67108864", "in.txt"},
-                                      .address_space = rlim_t{40} << 20U});
+  const Outcome tight = collect(
+      dir, {.arguments = {"--size=67108864", "in.txt"}, .address_space = rlim_t{40} << 20U});
   EXPECT_EQ(tight.status, 1);
   EXPECT_NE(tight.err.find("out of memory"), std::string::npos) << tight.err;
   std::string tiny;

@@ -310,7 +310,8 @@ TEST(CheckCollection, RunsThatCannotShowTwentyRowsStop) {
   const Row rows[] = {
       {"empty", ""},
       {"no joke number", std::string(3'000'000, 'a')},
-      {"LF line ends only", [] {
+      {"LF line ends only",
+       [] {
          std::string text;
          for (std::size_t number = 1; text.size() < 3'000'000; ++number) {
            text += std::to_string(number) + ". joke\n\n";

@@ -183,7 +183,8 @@ CollectionCheck check_collection(std::string_view bytes) {
   const auto [least, most] = std::minmax_element(runs_of_joke.begin(), runs_of_joke.end());
   check.likeliest = *most;
   check.least_likely = *least;
-  check.never_first = static_cast<std::size_t>(std::count(runs_of_joke.begin(), runs_of_joke.end(), 0));
+  check.never_first =
+      static_cast<std::size_t>(std::count(runs_of_joke.begin(), runs_of_joke.end(), 0));
   const auto number_of = [&](std::size_t joke) {
     return std::find_if(entries.begin(), entries.end(),
                         [joke](const Entry& e) { return e.joke == joke; })

@@ -8,13 +8,13 @@
 // the day (STARTS_PER_DAY runs), and what of it would not show well.
 struct CollectionCheck {
   std::uint64_t runs = 0;
-  std::uint64_t stopped = 0;      // runs that end with code 100
-  std::uint64_t inside_joke = 0;  // runs that start at a number in a joke's text
-  std::size_t entries = 0;        // joke numbers
-  std::size_t jokes = 0;          // different jokes among them
-  std::size_t never_first = 0;    // different jokes no run starts with
-  std::uint64_t likeliest = 0;    // runs that start with the likeliest joke
-  std::uint64_t least_likely = 0; // and with the least likely one
+  std::uint64_t stopped = 0;         // runs that end with code 100
+  std::uint64_t inside_joke = 0;     // runs that start at a number in a joke's text
+  std::size_t entries = 0;           // joke numbers
+  std::size_t jokes = 0;             // different jokes among them
+  std::size_t never_first = 0;       // different jokes no run starts with
+  std::uint64_t likeliest = 0;       // runs that start with the likeliest joke
+  std::uint64_t least_likely = 0;    // and with the least likely one
   std::size_t likeliest_number = 0;  // where one of its copies stands
   std::size_t least_likely_number = 0;
   std::size_t wide_rows = 0;      // rows wider than DEFAULT_WRAP_WIDTH columns

@@ -1,6 +1,5 @@
 #include "collection/joke_store.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -83,7 +82,8 @@ void JokeStore::add(std::string_view joke) {
     return;
   }
   replaced_ += replaced;
-  lines_ += static_cast<std::size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.end(), '\n'));
+  lines_ += static_cast<std::size_t>(
+      std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.end(), '\n'));
 }
 
 bool JokeStore::remember(std::size_t start) {

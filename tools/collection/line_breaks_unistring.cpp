@@ -22,8 +22,8 @@ void find_line_breaks(std::string_view line, std::string& breaks) {
     utf8.append(glyph.bytes, glyph.size);
   }
   std::vector<char> possible(utf8.size());
-  u8_possible_linebreaks(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size(),
-                         "UTF-8", possible.data());
+  u8_possible_linebreaks(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size(), "UTF-8",
+                         possible.data());
   breaks.assign(line.size(), '\0');
   for (std::size_t i = 1; i < line.size(); ++i) {
     breaks[i] = possible[starts[i]] == UC_BREAK_POSSIBLE ? '\1' : '\0';

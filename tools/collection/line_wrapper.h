@@ -14,8 +14,8 @@ inline constexpr std::size_t PROSE_LINE = 60;
 
 // Appends one joke (code page 866 lines, each ended by LF) to out as rows of
 // at most width columns (a byte a column; TAB shows as one space), each
-// ended by CR LF, broken where find_line_breaks allows. The first row already holds `used` columns (the joke's number),
-// fewer than width.
+// ended by CR LF, broken where find_line_breaks allows. The first row
+// already holds `used` columns (the joke's number), fewer than width.
 //
 // A line too wide is wrapped, and what is left of it goes on in the next
 // line where that continues the sentence: it starts with a small letter, or
