@@ -207,6 +207,8 @@ TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
       {"an indented line", "aaaa bbbb cc\n\tdd\n", "aaaa bbbb\ncc\n\tdd\n"},
       {"an empty line", "aaaa bbbb cc\n\ndd\n", "aaaa bbbb\ncc\n\ndd\n"},
       {"Cyrillic small letters", "aaaa bbbb cc\n\xE0\xA0\n", "aaaa bbbb\ncc \xE0\xA0\n"},
+      {"a word broken at its hyphen is one again", "aaaa bbbb cc-\ndd\n", "aaaa bbbb\ncc-dd\n"},
+      {"a dash after a blank is not a hyphen", "aaaa bbbb c -\ndd\n", "aaaa bbbb\nc - dd\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

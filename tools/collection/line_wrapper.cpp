@@ -109,6 +109,14 @@ std::string_view cut_rows(std::string_view line, std::size_t width, std::size_t 
   }
 }
 
+// What joins what is left of a line to the next: a blank, but nothing after
+// a hyphen within a word ("какой-" and "нибудь" are one word again).
+std::string_view joint(std::string_view carried) {
+  const bool hyphen = carried.size() >= 2 && carried.back() == '-' &&
+                      !is_blank(carried[carried.size() - 2]) && carried[carried.size() - 2] != '-';
+  return hyphen ? "" : " ";
+}
+
 std::vector<std::string_view> split_lines(std::string_view lines) {
   std::vector<std::string_view> split;
   for (std::size_t at = 0; at < lines.size();) {
@@ -135,7 +143,7 @@ void wrap_joke(std::string_view lines, std::size_t width, std::size_t used, std:
     }
     std::string_view text = line[i];
     if (!carried.empty()) {
-      joined.assign(carried).append(" ").append(line[i]);
+      joined.assign(carried).append(joint(carried)).append(line[i]);
       text = joined;
     }
     const std::size_t before = out.size();
