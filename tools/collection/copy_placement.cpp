@@ -1,5 +1,7 @@
 #include "collection/copy_placement.h"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr std::string_view ROW_END = "\r\n";
+// What fewer copies must gain in spread to be chosen: a hundredth.
+constexpr double WORTHWHILE = 0.99;
 
 std::size_t digits_of(std::size_t number) {
   return std::to_string(number).size();
@@ -84,21 +88,57 @@ Entries lay_out_copies(const JokeStore& jokes, std::size_t wrap_width) {
   }
 }
 
+// One way to place the copies: the first `entries` of those laid out, each
+// with its blanks, and how much likelier than the least likely joke the
+// likeliest is to come first (infinite if one never does).
+struct Placement {
+  std::size_t entries = 0;
+  std::vector<std::size_t> blanks;
+  double spread = 0;
+};
+
 class Padding {
  public:
-  explicit Padding(const Entries& entries)
-      : entries_(entries), counts_(count_jumps()), sums_(running_sums(counts_)) {}
+  Padding(const Entries& entries, std::size_t jokes)
+      : entries_(entries), jokes_(jokes), counts_(count_jumps()), sums_(running_sums(counts_)) {}
 
-  // The blanks each entry gets so that the next one's stretch catches at
-  // least `wanted` jumps where its room allows; the copies' size with them.
-  std::size_t pad(std::uint64_t wanted, std::vector<std::size_t>& blanks) const {
-    blanks.assign(entries_.ends.size(), 0);
+  // The most jumps every stretch of the first `count` entries can be given
+  // while they still fit the range.
+  Placement best_for(std::size_t count) const {
+    Placement placement{count, {}, 0};
+    std::vector<std::uint64_t> caught;
+    std::uint64_t low = 0;
+    std::uint64_t high = STARTS_PER_DAY;
+    while (low < high) {
+      const std::uint64_t middle = (low + high + 1) / 2;
+      if (pad(count, middle, placement.blanks, caught) <= JUMP_RANGE) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    pad(count, low, placement.blanks, caught);
+    const auto [least, most] = std::minmax_element(caught.begin(), caught.end());
+    placement.spread = *least == 0 ? std::numeric_limits<double>::infinity()
+                                   : static_cast<double>(*most) / static_cast<double>(*least);
+    return placement;
+  }
+
+ private:
+  // The blanks each of the first `count` entries gets so that the next
+  // one's stretch catches at least `wanted` jumps where its room allows, and
+  // the jumps each joke's stretches catch; the entries' size with them.
+  std::size_t pad(std::size_t count, std::uint64_t wanted, std::vector<std::size_t>& blanks,
+                  std::vector<std::uint64_t>& caught) const {
+    blanks.assign(count, 0);
+    caught.assign(jokes_, 0);
+    caught[0] = jumps_between(sums_, 0, digits_of(1) - 1);
     std::size_t size = 0;
     std::size_t stretch = 0;  // where the stretch of the next number starts
-    for (std::size_t i = 0; i < entries_.ends.size(); ++i) {
-      const std::size_t digits = digits_of(i + 1);
+    for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) {
-        blanks[i - 1] = blanks_for(stretch, size + digits - 1, wanted, entries_.room[i - 1]);
+        blanks[i - 1] = blanks_for(stretch, size + digits_of(i + 1) - 1, wanted,
+                                   entries_.room[i - 1], caught[i % jokes_]);
         size += blanks[i - 1];
       }
       stretch = size + entries_.dot[i] + 1;
@@ -106,19 +146,19 @@ class Padding {
     }
     // The first joke's own stretch is the file's start: it gets its due
     // where the copy after these starts.
-    const std::size_t last = entries_.ends.size() - 1;
-    blanks[last] = blanks_for(stretch, size + digits_of(last + 2) - 1, wanted, entries_.room[last]);
-    return size + blanks[last];
+    blanks[count - 1] = blanks_for(stretch, size + digits_of(count + 1) - 1, wanted,
+                                   entries_.room[count - 1], caught[0]);
+    return size + blanks[count - 1];
   }
 
- private:
   // Blanks that move the number ending at `last` on until the stretch from
-  // `first` catches `wanted` jumps, at most `room`.
+  // `first` catches `wanted` jumps, at most `room`; adds what it catches to
+  // caught.
   std::size_t blanks_for(std::size_t first, std::size_t last, std::uint64_t wanted,
-                         std::size_t room) const {
-    std::uint64_t caught = jumps_between(sums_, first, last);
+                         std::size_t room, std::uint64_t& caught) const {
+    std::uint64_t here = jumps_between(sums_, first, last);
     std::size_t blanks = 0;
-    while (caught < wanted) {
+    while (here < wanted) {
       const std::size_t slot = last / OFFSET_STRIDE + 1;
       const std::size_t step = slot * OFFSET_STRIDE - last;
       if (slot >= counts_.size() || blanks + step > room) {
@@ -126,12 +166,14 @@ class Padding {
       }
       blanks += step;
       last += step;
-      caught += counts_[slot];
+      here += counts_[slot];
     }
+    caught += here;
     return blanks;
   }
 
   const Entries& entries_;
+  std::size_t jokes_;
   std::vector<std::uint32_t> counts_;
   std::vector<std::uint64_t> sums_;
 };
@@ -164,24 +206,25 @@ std::size_t place_copies(const JokeStore& jokes, std::size_t wrap_width, std::st
   if (entries.ends.empty()) {
     return 0;
   }
-  // The most jumps every stretch can be given while the copies still fit
-  // the range.
-  const Padding padding(entries);
-  std::vector<std::size_t> blanks;
-  std::uint64_t low = 0;
-  std::uint64_t high = STARTS_PER_DAY;
-  while (low < high) {
-    const std::uint64_t middle = (low + high + 1) / 2;
-    if (padding.pad(middle, blanks) <= JUMP_RANGE) {
-      low = middle;
-    } else {
-      high = middle - 1;
+  // Fewer copies leave more room for blanks: of the counts of copies from
+  // all that fit down to one, a quarter fewer each time, the one with the
+  // least spread; blanks in place of copies only where they make a
+  // difference.
+  const Padding padding(entries, jokes.size());
+  Placement best;
+  for (std::size_t copies = entries.ends.size() / jokes.size();;
+       copies = std::min(copies - 1, copies * 3 / 4)) {
+    Placement placement = padding.best_for(copies * jokes.size());
+    if (best.entries == 0 || placement.spread < best.spread * WORTHWHILE) {
+      best = std::move(placement);
+    }
+    if (copies == 1) {
+      break;
     }
   }
-  padding.pad(low, blanks);
   const std::size_t pad_width = wrap_width == 0 ? DEFAULT_WRAP_WIDTH : wrap_width;
-  for (std::size_t i = 0; i < entries.ends.size(); ++i) {
-    append_padded(entries.entry(i), blanks[i], pad_width, out);
+  for (std::size_t i = 0; i < best.entries; ++i) {
+    append_padded(entries.entry(i), best.blanks[i], pad_width, out);
   }
-  return entries.ends.size();
+  return best.entries;
 }
