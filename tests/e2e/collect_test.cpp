@@ -293,6 +293,9 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
       {"code page 866 beside CP1251",
        {"--from", "CP1251", "cp1251.txt", "cp866.txt"},
        cp866("1. Оно\r\n\r\n2. Ёж\r\n\r\n3. кот\r\nи пёс\r\n\r\n")},
+      {"numbers that skip and start again",
+       {"gap.txt"},
+       "1. A\r\n\r\n2. B\r\n\r\n3. C\r\n\r\n4. D\r\n2024.\r\n\r\n5. E\r\n\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -301,6 +304,7 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
     dir.write("new.txt", "c\n");
     dir.write("cp866.txt", "1. \xF0\xA6\r\n\r\n2. \xAA\xAE\xE2\r\n\xA8 \xAF\xF1\xE1\r\n\r\n");
     dir.write("cp1251.txt", "\xCE\xED\xEE\n");
+    dir.write("gap.txt", "1. A\r\n\r\n2. B\r\n\r\n4. C\r\n\r\n7. D\r\n2024.\r\n\r\n1. E\r\n\r\n");
     std::vector<std::string> arguments = {"-q"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
     const Outcome outcome = collect(dir, {arguments});

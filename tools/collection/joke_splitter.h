@@ -14,7 +14,8 @@ bool is_collection(std::string_view bytes);
 
 // Splits one input's text, with LF line ends (as clean_text leaves it), into
 // jokes and hands each to take, in order. A collection (see is_collection)
-// has a joke wherever the next number starts a line after an empty one, the
+// has a joke wherever a number (any: old ones skip or restart) starts a line
+// after an empty one, the
 // number taken off. A text with a line holding only "%" is read as a fortune
 // file (jokes between such lines); any other text has one joke per paragraph
 // (jokes between blank lines). The last joke ends at the text's end. Blank
