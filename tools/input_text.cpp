@@ -69,6 +69,10 @@ bool decode(const std::string& name, const std::string& from, std::string& bytes
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, bytes);
   }
   bytes.erase(0, mark_length(mark));
+  // DOS's end marks after an old collection are no part of its text.
+  if (is_collection(bytes)) {
+    bytes.resize(without_end_mark(bytes).size());
+  }
   const std::size_t invalid_at = first_invalid_utf8(bytes);
   const bool valid = invalid_at == bytes.size();
   // A collection is in code page 866 by its format, so that one can be given

@@ -254,6 +254,12 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
       {"a collection, in code page 866 by its format",
        {},
        "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE\r\n\r\n"},
+      {"a collection ended by DOS's end mark",
+       {},
+       "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE\r\n\r\n\x1A"},
+      {"a collection cut short, read as the message advises",
+       {"--from", "CP866"},
+       "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE"},
       {"UTF-16, little-endian",
        {},
        std::string("\xFF\xFE\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04\n\0%\0\n\0"

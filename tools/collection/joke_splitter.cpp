@@ -90,13 +90,22 @@ void split_numbered(std::string_view text, const std::function<void(Joke)>& take
 
 }  // namespace
 
+std::string_view without_end_mark(std::string_view bytes) {
+  return bytes.substr(0, bytes.find_last_not_of(DOS_END_MARK) + 1);
+}
+
+// A collection cut short (a copy broken off, a disk that filled) may end
+// anywhere, even between a CR and its LF; every line end it has is still
+// CR LF.
 bool is_collection(std::string_view bytes) {
-  if (!(bytes.starts_with("1. ") || bytes.starts_with("1.\r\n")) || !bytes.ends_with("\r\n\r\n")) {
+  bytes = without_end_mark(bytes);
+  if (!(bytes.starts_with("1. ") || bytes.starts_with("1.\r\n")) ||
+      bytes.find("\r\n") == std::string_view::npos) {
     return false;
   }
   for (std::size_t at = 0; (at = bytes.find_first_of("\r\n", at)) != std::string_view::npos;
        at += 2) {
-    if (bytes[at] != '\r' || at + 1 == bytes.size() || bytes[at + 1] != '\n') {
+    if (bytes[at] != '\r' || (at + 1 < bytes.size() && bytes[at + 1] != '\n')) {
       return false;
     }
   }
