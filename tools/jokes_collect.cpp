@@ -68,7 +68,7 @@ int collect(int argc, char** argv) {
     return EXIT_FAILED;
   }
   std::vector<std::string> inputs;
-  if (!read_inputs(options.inputs, options.from, inputs)) {
+  if (!read_inputs(options.inputs, {options.from, options.quiet}, inputs)) {
     return EXIT_FAILED;
   }
   const Cp866Encoder encoder;

@@ -242,9 +242,17 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
     const char* name;
     std::vector<std::string> arguments;
     std::string input;
+    const char* note = "";
   };
   const Row rows[] = {
       {"UTF-8", {}, "Ёж и кот\n%\nОно\n"},
+      {"UTF-8 whatever --from says",
+       {"--from", "KOI8-R"},
+       "Ёж и кот\n%\nОно\n",
+       "jokes-collect: in.txt: read as the UTF-8 it is, not as KOI8-R\n"},
+      {"a collection in the set --from names",
+       {"--from", "CP1251"},
+       "1. \xA8\xE6 \xE8 \xEA\xEE\xF2\r\n\r\n2. \xCE\xED\xEE\r\n\r\n"},
       {"UTF-8 with a byte-order mark", {}, "\xEF\xBB\xBFЁж и кот\n%\nОно\n"},
       {"CP1251", {"--from", "CP1251"}, "\xA8\xE6 \xE8 \xEA\xEE\xF2\n%\n\xCE\xED\xEE\n"},
       {"KOI8-R", {"--from=koi8-r"}, "\xB3\xD6 \xC9 \xCB\xCF\xD4\n%\n\xEF\xCE\xCF\n"},
@@ -280,12 +288,13 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
     const Outcome outcome = collect(dir, {arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), jokes);
+    EXPECT_EQ(outcome.err.starts_with("jokes-collect: in.txt:"), row.note[0] != '\0');
+    EXPECT_TRUE(outcome.err.starts_with(row.note)) << outcome.err;
   }
 }
 
 // A collection read back loses its numbers but keeps a joke's empty line
-// (one made from fortunes) and is read in code page 866 beside files in the
-// set --from names.
+// (one made from fortunes) and is read in code page 866 beside UTF-8 files.
 TEST(Collect, ReadsACollectionBackAsItsJokes) {
   struct Row {
     const char* name;
@@ -296,8 +305,8 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
       {"numbers taken off, also one alone on its row",
        {"new.txt", "old.txt"},
        "1. c\r\n\r\n2. a\r\n\r\nb\r\n\r\n3. long\r\n\r\n"},
-      {"code page 866 beside CP1251",
-       {"--from", "CP1251", "cp1251.txt", "cp866.txt"},
+      {"code page 866 beside UTF-8",
+       {"utf8.txt", "cp866.txt"},
        cp866("1. Оно\r\n\r\n2. Ёж\r\n\r\n3. кот\r\nи пёс\r\n\r\n")},
       {"numbers that skip and start again",
        {"gap.txt"},
@@ -309,7 +318,7 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
     dir.write("old.txt", "1. a\r\n\r\nb\r\n\r\n2.\r\nlong\r\n\r\n");
     dir.write("new.txt", "c\n");
     dir.write("cp866.txt", "1. \xF0\xA6\r\n\r\n2. \xAA\xAE\xE2\r\n\xA8 \xAF\xF1\xE1\r\n\r\n");
-    dir.write("cp1251.txt", "\xCE\xED\xEE\n");
+    dir.write("utf8.txt", "Оно\n");
     dir.write("gap.txt", "1. A\r\n\r\n2. B\r\n\r\n4. C\r\n\r\n7. D\r\n2024.\r\n\r\n1. E\r\n\r\n");
     std::vector<std::string> arguments = {"-q"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
@@ -531,9 +540,10 @@ TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
             "holds 11 bytes, less than the 2535000 bytes that jokes jumps over.\n"
             "Use --repeat to fill it.\n");
   expect_rows_fit_80_columns(warned.err);
-  const Outcome quiet = collect(dir, {{"-q", "in.txt"}});
+  dir.write("utf8.txt", "Ёж\n");
+  const Outcome quiet = collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});
   EXPECT_EQ(quiet.status, 0);
-  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.err, "");  // nor the note that utf8.txt is read as UTF-8
 }
 
 // Only a regular file becomes the collection: whatever else the output's
