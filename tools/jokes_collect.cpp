@@ -9,11 +9,29 @@
 #include "check_command.h"
 #include "collect_options.h"
 #include "collection/collection_builder.h"
+#include "collection/collection_check.h"
 #include "input_files.h"
 #include "output_file.h"
 #include "tool_messages.h"
 
 namespace {
+
+// Said when some start times would find no joke to show; the check's own
+// count, so that the warning and --check agree. Rows within 80 columns,
+// whatever the size.
+void warn_of_stops(const Collection& collection) {
+  const CollectionCheck check = check_collection(collection.bytes);
+  if (check.stopped == 0) {
+    return;
+  }
+  std::fprintf(stderr,
+               "%s: warning: %.3f%% of runs will end with code 100: jokes\n"
+               "jumps up to %zu bytes in and needs a joke number with %zu rows\n"
+               "after the jump; the collection holds %s. Use --repeat to fill it.\n",
+               PROGRAM,
+               100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
+               LAST_JUMP, EXCERPT_ROWS, count_of(collection.bytes.size(), "byte", "bytes").c_str());
+}
 
 // What was made, and what of the input did not make it as it was. With the
 // collection on standard output, the summary goes to standard error.
@@ -43,14 +61,7 @@ void print_summary(const Options& options, const Collection& collection) {
           summary, "%s: %s in the input left out\n", name.c_str(),
           count_of(collection.controls, "control character", "control characters").c_str());
     }
-    // Rows within 80 columns, whatever the name and size.
-    if (collection.bytes.size() < JUMP_RANGE) {
-      std::fprintf(stderr,
-                   "%s: warning: some runs will end with code 100: the collection\n"
-                   "holds %s, less than the %zu bytes that jokes jumps over.\n"
-                   "Use --repeat to fill it.\n",
-                   PROGRAM, count_of(collection.bytes.size(), "byte", "bytes").c_str(), JUMP_RANGE);
-    }
+    warn_of_stops(collection);
   }
 }
 

@@ -99,7 +99,7 @@ TEST(Collect, MakesANumberedCodePage866Collection) {
   EXPECT_NE(outcome.out.find("anech.txt: 1 character code page 866 cannot hold, replaced by '?'"),
             std::string::npos)
       << outcome.out;
-  EXPECT_NE(outcome.err.find("some runs will end with code 100"), std::string::npos);
+  EXPECT_NE(outcome.err.find("of runs will end with code 100"), std::string::npos);
   EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
 }
 
@@ -528,7 +528,8 @@ TEST(Collect, HelpFitsEightyColumns) {
   expect_rows_fit_80_columns(outcome.out);
 }
 
-// The warning about a small collection is read on an 80-column terminal;
+// The warning that some runs find no joke comes whenever --check would say
+// so, and is read on an 80-column terminal;
 // -q, which asks for silence, silences it too.
 TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
   TempDir dir;
@@ -536,10 +537,15 @@ TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
   const Outcome warned = collect(dir, {{"-o", "a-collection-with-a-long-name.txt", "in.txt"}});
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.err,
-            "jokes-collect: warning: some runs will end with code 100: the collection\n"
-            "holds 11 bytes, less than the 2535000 bytes that jokes jumps over.\n"
-            "Use --repeat to fill it.\n");
+            "jokes-collect: warning: 100.000% of runs will end with code 100: jokes\n"
+            "jumps up to 2534961 bytes in and needs a joke number with 20 rows\n"
+            "after the jump; the collection holds 11 bytes. Use --repeat to fill it.\n");
   expect_rows_fit_80_columns(warned.err);
+  // Past the jump range, but with too few rows after the farthest jump.
+  const Outcome near = collect(dir, {{"--size=2535000", "-o", "near.txt", "in.txt"}});
+  EXPECT_EQ(near.status, 0);
+  EXPECT_NE(near.err.find("warning: 0.005% of runs will end with code 100"), std::string::npos)
+      << near.err;
   dir.write("utf8.txt", "Ёж\n");
   const Outcome quiet = collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});
   EXPECT_EQ(quiet.status, 0);
