@@ -59,6 +59,12 @@ bool is_an_input(const FileIdentity& output, const std::vector<std::string>& inp
 
 bool output_allowed(const std::string& name, bool replace, const std::vector<std::string>& inputs) {
   if (name == STANDARD_STREAM) {
+    // "-o - >> in.txt" would grow the input with copies of itself.
+    FileIdentity output;
+    if (standard_output_identity(output) && is_an_input(output, inputs)) {
+      complain("standard output is also an input: write the collection to another file");
+      return false;
+    }
     return true;
   }
   const TargetState target = target_state(name);

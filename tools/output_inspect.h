@@ -37,6 +37,10 @@ TargetState target_state(const std::string& name);
 // The file an input name leads to ("-": standard input); false if none.
 bool input_identity(const std::string& name, FileIdentity& identity);
 
+// The file standard output writes to, when that is a file on disk (as after
+// ">> file"); false for a terminal, a pipe or nothing.
+bool standard_output_identity(FileIdentity& identity);
+
 // The staging files beside the output that a killed run left (none of a
 // process still running), as paths like the output's.
 std::vector<std::string> leftover_stagings(const std::string& output);

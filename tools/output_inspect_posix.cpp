@@ -57,6 +57,15 @@ bool input_identity(const std::string& name, FileIdentity& identity) {
   return true;
 }
 
+bool standard_output_identity(FileIdentity& identity) {
+  struct stat status {};
+  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  identity = identity_of(status);
+  return true;
+}
+
 std::vector<std::string> leftover_stagings(const std::string& output) {
   const std::size_t slash = output.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);

@@ -79,6 +79,20 @@ TargetState target_state(const std::string& name) {
   return state;
 }
 
+namespace {
+
+// The identity of the file an open handle is, if it is one on disk.
+bool handle_identity(HANDLE file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file) != FILE_TYPE_DISK || GetFileInformationByHandle(file, &information) == 0) {
+    return false;
+  }
+  identity = identity_of(information);
+  return true;
+}
+
+}  // namespace
+
 bool input_identity(const std::string& name, FileIdentity& identity) {
   const bool standard_input = name == "-";
   HANDLE file = standard_input ? GetStdHandle(STD_INPUT_HANDLE)
@@ -87,16 +101,16 @@ bool input_identity(const std::string& name, FileIdentity& identity) {
   if (file == INVALID_HANDLE_VALUE || file == nullptr) {
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known =
-      GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) != 0;
+  const bool known = handle_identity(file, identity);
   if (!standard_input) {
     CloseHandle(file);
   }
-  if (known) {
-    identity = identity_of(information);
-  }
   return known;
+}
+
+bool standard_output_identity(FileIdentity& identity) {
+  HANDLE file = GetStdHandle(STD_OUTPUT_HANDLE);
+  return file != INVALID_HANDLE_VALUE && file != nullptr && handle_identity(file, identity);
 }
 
 std::vector<std::string> leftover_stagings(const std::string& output) {

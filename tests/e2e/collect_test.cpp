@@ -625,9 +625,14 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
     const char* name;
     std::vector<std::string> arguments;
     bool input_on_standard_input = false;
+    std::vector<std::string> wrapper;
   };
   const Row rows[] = {
       {"the same name", {"--force", "-o", "in.txt", "in.txt"}},
+      {"standard output appending to an input",
+       {"-q", "-o", "-", "in.txt"},
+       false,
+       {"/bin/sh", "-c", "exec \"$@\" >> in.txt", "sh"}},
       {"among the other inputs", {"--force", "-o", "in.txt", "other.txt", "in.txt"}},
       {"a hard link of an input", {"--force", "-o", "link.txt", "in.txt"}},
       {"a symbolic link as the input", {"--force", "-o", "in.txt", "alias.txt"}},
@@ -643,7 +648,9 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
     const std::set<std::string> before = entries(dir);
     const int input =
         row.input_on_standard_input ? ::open(dir.file("in.txt").c_str(), O_RDONLY) : -1;
-    const Outcome outcome = collect(dir, {row.arguments, input});
+    Start start{row.arguments, input};
+    start.wrapper = row.wrapper;
+    const Outcome outcome = collect(dir, start);
     if (input >= 0) {
       ::close(input);
     }
