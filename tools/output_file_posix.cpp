@@ -15,14 +15,15 @@ namespace {
 
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as for any new file
 
-// Every signal whose default action ends the process from outside, the file
-// size limit's included: while a named staging file exists, each removes it
-// first. The process's own faults are left as they are: nothing here raises
-// them, and they cannot wait.
+// Every signal whose default action ends the process from outside: while a
+// named staging file exists, each removes it first. The file size limit's
+// is ignored while writing (see fail_writes_past_size_limit). The process's
+// own faults are left as they are: nothing here raises them, and they
+// cannot wait.
 sigset_t ending_signals() {
-  static constexpr int ENDINGS[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
-                                    SIGALRM,   SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU,
-                                    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  static constexpr int ENDINGS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,  SIGPIPE,
+                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,  SIGVTALRM,
+                                    SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
   sigset_t set{};
   ::sigemptyset(&set);
   for (const int signal_number : ENDINGS) {
@@ -223,15 +224,27 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
   return error;
 }
 
+// A write past the file size limit fails with EFBIG, to be said and cleaned
+// up after as any failed write, rather than end the run without a word. A
+// disposition the caller chose stays.
+void fail_writes_past_size_limit() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    ::signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
 }  // namespace
 
 int write_standard_output(const std::string& bytes) {
+  fail_writes_past_size_limit();
   return write_all(STDOUT_FILENO, bytes) ? 0 : errno;
 }
 
 // Unnamed (O_TMPFILE) where the file system has such files, so that even a
 // kill leaves nothing behind.
 int write_file(const std::string& name, bool replace, const std::string& bytes) {
+  fail_writes_past_size_limit();
   const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
   if (fd >= 0) {
     return write_unnamed(fd, name, replace, bytes);

@@ -402,15 +402,20 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
   }
 }
 
-// A run killed halfway through writing (here by the file size limit's
-// signal, as surely as by Ctrl-C) leaves not even a temporary file.
-TEST(Collect, AKillWhileWritingLeavesNoFileBehind) {
-  TempDir dir;
-  dir.write("in.txt", "joke\n");
-  const Outcome outcome =
-      collect(dir, {.arguments = {"--size=4000000", "in.txt"}, .file_size = rlim_t{1} << 20U});
-  EXPECT_EQ(outcome.signal, SIGXFSZ);
-  EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
+// The file size limit fails the write, as a full disk does, rather than
+// ending the run unexplained: a message, status 1 and not even a temporary
+// file, unnamed or named.
+TEST(Collect, TheFileSizeLimitFailsTheWriteAndLeavesNoFile) {
+  for (const bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "named staging file" : "unnamed staging file");
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    const Start start{.arguments = {"--size=4000000", "in.txt"}, .file_size = rlim_t{1} << 20U};
+    const Outcome outcome = collect(dir, fat ? without_unnamed_files(start) : start);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "jokes-collect: anech.txt: File too large\n");
+    EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
+  }
 }
 
 // The output file is checked at the start, and once more as the collection
@@ -706,10 +711,9 @@ TEST(Collect, WritesWhereNoUnnamedFileCanBeMade) {
 }
 
 // A named staging file outlives no signal that ends the run, whether it
-// comes from the keyboard, the session, a timer, another program or the
-// file size limit.
+// comes from the keyboard, the session, a timer or another program.
 TEST(Collect, NoSignalLeavesTheNamedStagingFile) {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGXFSZ};
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1};
   for (const int signal_number : signals) {
     SCOPED_TRACE(strsignal(signal_number));
     TempDir dir;
