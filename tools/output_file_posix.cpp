@@ -117,8 +117,25 @@ int replace_with_unnamed(int fd, const std::string& name) {
   }
 }
 
+// The file replacing name gets its mode and, where the system allows (as
+// root), its owner and group: a user's collection stays one its user can
+// open as before. Owner first, as a change of owner may clear set-ID bits.
+// Best effort: a file system without owners or modes (FAT) refuses them,
+// and the collection is written all the same.
+void keep_owner_and_mode(int fd, const std::string& name) {
+  struct stat old {};
+  if (::stat(name.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    return;
+  }
+  [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+  [[maybe_unused]] const int moded = ::fchmod(fd, old.st_mode & 07777U);
+}
+
 int write_unnamed(int fd, const std::string& name, bool replace, const std::string& bytes) {
   int error = 0;
+  if (replace) {
+    keep_owner_and_mode(fd, name);
+  }
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     error = errno;
   } else {
@@ -206,7 +223,10 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
     }
     remove_if_ended(staged);
   }
-  // No mode to set: the file was made with the one a new file gets.
+  // No mode to set for a new file: it was made with the one a new file gets.
+  if (replace) {
+    keep_owner_and_mode(fd, name);
+  }
   int error = 0;
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     error = errno;

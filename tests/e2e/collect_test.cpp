@@ -328,14 +328,35 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
   }
 }
 
+// The new collection keeps the old one's mode and, where the system lets
+// (as root), its owner, so that its user's jokes can still open it; where
+// the file system has no modes it is written all the same.
 TEST(Collect, ForceReplacesAnExistingCollection) {
-  TempDir dir;
-  dir.write("in.txt", "joke\n");
-  dir.write("anech.txt", "old");
-  const Outcome outcome = collect(dir, {{"--force", "-q", "in.txt"}});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(dir.read("anech.txt"), "1. joke\r\n\r\n");
-  EXPECT_EQ(outcome.out, "");
+  for (const bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "no modes, no unnamed files" : "unnamed staging file");
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    dir.write("anech.txt", "old");
+    ASSERT_EQ(::chmod(dir.file("anech.txt").c_str(), 0604), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(dir.file("anech.txt").c_str(), 1234, 5678), 0);
+    }
+    const Start start{{"--force", "-q", "in.txt"}};
+    const Outcome outcome = collect(dir, fat ? without_unnamed_files(start) : start);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("anech.txt"), "1. joke\r\n\r\n");
+    EXPECT_EQ(outcome.out, "");
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.file("anech.txt").c_str(), &status), 0);
+    if (!fat) {
+      EXPECT_EQ(status.st_mode & 07777U, 0604U);
+    }
+    if (root && !fat) {
+      EXPECT_EQ(status.st_uid, 1234U);
+      EXPECT_EQ(status.st_gid, 5678U);
+    }
+  }
 }
 
 // Nothing of the input reaches a screen as anything but text: no control
