@@ -138,6 +138,9 @@ int parse_options(int argc, char** argv, Options& options) {
         }
         break;
       case FROM_OPTION:
+        if (optarg[0] == '\0') {
+          return usage_error("--from needs the name of a character set");
+        }
         if (!charset_known(optarg)) {
           return usage_error("--from: no character set '" + std::string(optarg) +
                              "' is known here");

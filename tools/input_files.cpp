@@ -61,12 +61,11 @@ class Progress {
   int width_ = 0;
 };
 
-// Whether the bytes read so far may hold a NUL: only in UTF-16 or in a set
+// Whether the bytes read so far may hold a NUL: only in UTF-16, UTF-32 or a set
 // --from names, which are looked at once converted.
 bool nul_allowed(const std::string& bytes, const Reading& reading) {
   const ByteOrderMark mark = byte_order_mark(bytes);
-  return !reading.from.empty() || mark == ByteOrderMark::UTF16_LE ||
-         mark == ByteOrderMark::UTF16_BE;
+  return !reading.from.empty() || (mark != ByteOrderMark::NONE && mark != ByteOrderMark::UTF8);
 }
 
 // Reads everything fd holds into bytes, stopping early at a NUL byte where
@@ -152,12 +151,14 @@ bool read_open(int fd, const std::string& name, const Reading& reading, std::siz
 bool read_input(const std::string& name, const Reading& reading, std::size_t& taken,
                 std::string& text) {
   const bool standard_input = name == STANDARD_STREAM;
+  // As messages and the progress line name it.
+  const std::string shown = standard_input ? "standard input" : printable(name);
   const int fd = standard_input ? open_standard_input() : open_input(name);
   if (fd < 0) {
-    complain(name, errno);
+    complain(shown, errno);
     return false;
   }
-  const bool read = read_open(fd, name, reading, taken, text);
+  const bool read = read_open(fd, shown, reading, taken, text);
   if (!standard_input) {
     ::close(fd);
   }

@@ -82,6 +82,12 @@ bool decode(const std::string& name, const Reading& reading, std::string& bytes)
   if (mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE) {
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, bytes);
   }
+  if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
+    complain(name +
+             ": UTF-32 (by its byte-order mark), which is not read here;\n"
+             "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)");
+    return false;
+  }
   bytes.erase(0, mark_length(mark));
   // DOS's end marks after an old collection are no part of its text.
   if (is_collection(bytes)) {

@@ -37,7 +37,7 @@ void warn_of_stops(const Collection& collection) {
 // collection on standard output, the summary goes to standard error.
 void print_summary(const Options& options, const Collection& collection) {
   const bool to_standard_output = options.output == STANDARD_STREAM;
-  const std::string name = to_standard_output ? "standard output" : options.output;
+  const std::string name = to_standard_output ? "standard output" : printable(options.output);
   if (!options.quiet) {
     FILE* summary = to_standard_output ? stderr : stdout;
     std::fprintf(summary, "%s: %s (%zu different), %s\n", name.c_str(),
@@ -75,7 +75,7 @@ int collect(int argc, char** argv) {
   }
   // Said before the inputs are read; writing checks again, for a file that
   // appears meanwhile.
-  if (!output_allowed(options.output, options.force, options.inputs)) {
+  if (!output_allowed(options.output, {options.force, options.quiet}, options.inputs)) {
     return EXIT_FAILED;
   }
   std::vector<std::string> inputs;

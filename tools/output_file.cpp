@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "collect_options.h"
 #include "output_inspect.h"
@@ -57,7 +58,8 @@ bool is_an_input(const FileIdentity& output, const std::vector<std::string>& inp
 
 }  // namespace
 
-bool output_allowed(const std::string& name, bool replace, const std::vector<std::string>& inputs) {
+bool output_allowed(const std::string& name, OutputChoice choice,
+                    const std::vector<std::string>& inputs) {
   if (name == STANDARD_STREAM) {
     // "-o - >> in.txt" would grow the input with copies of itself.
     FileIdentity output;
@@ -76,12 +78,13 @@ bool output_allowed(const std::string& name, bool replace, const std::vector<std
       complain(name + " is also an input: write the collection to another file");
       return false;
     }
-    if (!replace) {
+    if (!choice.replace) {
       complain(name + " already exists; use --force to replace it");
       return false;
     }
   }
-  for (const std::string& left : leftover_stagings(name)) {
+  for (const std::string& left :
+       choice.quiet ? std::vector<std::string>{} : leftover_stagings(name)) {
     complain("warning: " + left + " is a collection a killed run left unfinished; remove it");
   }
   return true;
@@ -101,7 +104,14 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   }
   const int error = write_file(name, replace, bytes);
   if (error == EEXIST && !replace) {
-    complain(name + " already exists; use --force to replace it");
+    // What appeared meanwhile: a link, say, which --force would not replace.
+    if (!refused(name, target_state(name))) {
+      complain(name + " already exists; use --force to replace it");
+    }
+  } else if (error == EACCES) {
+    // The file is made new beside the old; the folder is what refuses it.
+    complain("the folder " + output_folder(name) + " cannot take a new file (" + name +
+             "): " + std::strerror(error));
   } else if (error != 0) {
     complain(name, error);
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output_inspect.h"
 #include "output_target.h"
 #include "staging_name.h"
 
@@ -51,14 +52,6 @@ bool write_all(int fd, const std::string& bytes) {
     sent += static_cast<std::size_t>(written);
   }
   return true;
-}
-
-std::string folder_of(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : name.substr(0, slash);
 }
 
 // Keeps the ending signals waiting for the few calls between a name given
@@ -265,7 +258,8 @@ int write_standard_output(const std::string& bytes) {
 // kill leaves nothing behind.
 int write_file(const std::string& name, bool replace, const std::string& bytes) {
   fail_writes_past_size_limit();
-  const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
+  const int fd =
+      ::open(output_folder(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
   if (fd >= 0) {
     return write_unnamed(fd, name, replace, bytes);
   }

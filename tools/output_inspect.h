@@ -41,6 +41,9 @@ bool input_identity(const std::string& name, FileIdentity& identity);
 // ">> file"); false for a terminal, a pipe or nothing.
 bool standard_output_identity(FileIdentity& identity);
 
+// The folder a new file of that name goes into ("." for a bare name).
+std::string output_folder(const std::string& name);
+
 // The staging files beside the output that a killed run left (none of a
 // process still running), as paths like the output's.
 std::vector<std::string> leftover_stagings(const std::string& output);

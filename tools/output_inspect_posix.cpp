@@ -39,6 +39,14 @@ bool process_ended(unsigned long process) {
 
 }  // namespace
 
+std::string output_folder(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
 TargetState target_state(const std::string& name) {
   struct stat status {};
   if (::lstat(name.c_str(), &status) != 0) {

@@ -113,6 +113,16 @@ bool standard_output_identity(FileIdentity& identity) {
   return file != INVALID_HANDLE_VALUE && file != nullptr && handle_identity(file, identity);
 }
 
+std::string output_folder(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  // "\file" and "C:\file" are in a drive's top folder, which keeps its slash.
+  const bool top = slash == 0 || name[slash - 1] == ':';
+  return name.substr(0, top ? slash + 1 : slash);
+}
+
 std::vector<std::string> leftover_stagings(const std::string& output) {
   const std::size_t slash = output.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);

@@ -181,6 +181,21 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"option without its value", {"in.txt", "--output"}, 2, "option --output needs a value"},
       {"size is not a number", {"--size=lots", "in.txt"}, 2, "--size takes"},
       {"wrap width too narrow", {"--wrap=19", "in.txt"}, 2, "--wrap takes 0"},
+      {"an empty --from", {"--from=", "in.txt"}, 2, "--from needs the name of a character set\n"},
+      {"UTF-32 by its mark, little-endian",
+       {"u32le.txt"},
+       1,
+       "u32le.txt: UTF-32 (by its byte-order mark), which is not read here;\n"},
+      {"UTF-32 by its mark, big-endian", {"u32be.txt"}, 1, "u32be.txt: UTF-32 (by its"},
+      {"a name with control bytes",
+       {"a\x1B[2J\rb.txt"},
+       1,
+       "jokes-collect: a?[2J?b.txt: No such file or directory\n"},
+      {"a folder that takes no new file",
+       {"-o", "shut/new.txt", "in.txt"},
+       1,
+       "the folder shut cannot take a new file (shut/new.txt): Permission denied\n",
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -200,6 +215,9 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
                                        "a\0b",
                                        5));
     ::mkdir(dir.file("sub").c_str(), 0777);
+    ::mkdir(dir.file("shut").c_str(), 0555);
+    dir.write("u32le.txt", std::string("\xFF\xFE\0\0a\0\0\0", 8));
+    dir.write("u32be.txt", std::string("\0\0\xFE\xFF\0\0\0a", 8));
     // Sparse: their size is all the tool may look at before refusing them.
     dir.write("big.txt", "");
     dir.write("limit.txt", "");
@@ -416,7 +434,7 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
     const Outcome outcome = finish(child);
     ::waitpid(writer, nullptr, 0);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("-: more than 64 MiB, more than any joke file holds"),
+    EXPECT_NE(outcome.err.find("standard input: more than 64 MiB, more than any joke file holds"),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(entries(dir), std::set<std::string>{});
@@ -470,6 +488,26 @@ TEST(Collect, LeavesAnOutputThatAppearsWhileItRuns) {
         << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), "mine");
     EXPECT_EQ(entries(dir), (std::set<std::string>{"in.fifo", "anech.txt"}));
+  }
+}
+
+// A symbolic link that takes the name in the last instant is named as one,
+// with no word of --force, which would not replace it either.
+TEST(Collect, ALinkAppearingAsTheCollectionIsNamedGetsNoForceHint) {
+  for (const bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "named staging file" : "unnamed staging file");
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    const Start start{.arguments = {"in.txt"},
+                      .preload = {STAGING_FAULTS_SHIM},
+                      .environment = {"LINK_AT_FSYNC=anech.txt"}};
+    const Outcome outcome = collect(dir, fat ? without_unnamed_files(start) : start);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "jokes-collect: anech.txt is a symbolic link, not a regular file: it is left as it "
+              "is; name the file it leads to\n");
+    EXPECT_EQ(type_of(dir.file("anech.txt")), S_IFLNK);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
   }
 }
 
@@ -765,7 +803,9 @@ TEST(Collect, AKilledRunsStagingFileIsNamedByTheNext) {
   EXPECT_TRUE(staged.starts_with("anech.txt.jokes-collect-")) << staged;
   EXPECT_TRUE(staged.ends_with(".tmp")) << staged;
 
-  const Outcome next = collect(dir, {{"in.txt"}});
+  const Outcome quiet = collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(quiet.err, "");  // -q holds back the warning too
+  const Outcome next = collect(dir, {{"--force", "in.txt"}});
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_NE(next.err.find("warning: " + staged + " is a collection a killed run left unfinished"),
             std::string::npos)
