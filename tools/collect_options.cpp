@@ -10,6 +10,7 @@
 #include "input_charset.h"
 #include "input_files.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr int FROM_OPTION = 256;  // long only: no letter is taken for it
 
 void print_help() {
   std::printf(
+      translated(
       "Usage: %s [OPTION]... FILE...\n"
       "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
       "\"2. \", ..., in code page 866 with CR LF line ends, lines wrapped at %zu\n"
@@ -52,14 +54,14 @@ void print_help() {
       "\n"
       "A FILE that is not valid UTF-8 is refused without --from, naming the set it\n"
       "looks like. Inputs of more than %zu MiB in all are refused.\n"
-      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n",
+      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n"),
       PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH, SAFE_SIZE,
       INPUT_LIMIT >> 20U);
 }
 
 int usage_error(const std::string& message) {
   complain(message);
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", PROGRAM);
+  std::fprintf(stderr, translated("Try '%s --help' for more information.\n"), PROGRAM);
   return EXIT_USAGE;
 }
 
@@ -109,9 +111,10 @@ int parse_options(int argc, char** argv, Options& options) {
       case 'w':
         if (!parse_number(optarg, 0, MAX_WRAP_WIDTH, options.wrap_width) ||
             (options.wrap_width != 0 && options.wrap_width < MIN_WRAP_WIDTH)) {
-          return usage_error("--wrap takes 0 (lines as they are) or a width of " +
-                             std::to_string(MIN_WRAP_WIDTH) + " to " +
-                             std::to_string(MAX_WRAP_WIDTH) + " columns, not '" + optarg + "'");
+          return usage_error(formatted(
+              translated("--wrap takes 0 (lines as they are) or a width of %llu to %llu "
+                         "columns, not '%s'"),
+              MIN_WRAP_WIDTH, MAX_WRAP_WIDTH, optarg));
         }
         break;
       case 'r':
@@ -119,14 +122,15 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
-          return usage_error("--size takes a number of bytes, at most 4 GiB, not '" +
-                             std::string(optarg) + "'");
+          return usage_error(
+              formatted(translated("--size takes a number of bytes, at most 4 GiB, not '%s'"),
+                        optarg));
         }
         break;
       case FROM_OPTION:
         if (!charset_known(optarg)) {
-          return usage_error("--from: no character set '" + std::string(optarg) +
-                             "' is known here");
+          return usage_error(
+              formatted(translated("--from: no character set '%s' is known here"), optarg));
         }
         options.from = optarg;
         break;
@@ -143,19 +147,20 @@ int parse_options(int argc, char** argv, Options& options) {
         std::printf("%s 1.0.0\n", PROGRAM);
         return EXIT_OK;
       case ':':
-        return usage_error("option " + option_named(argv) + " needs a value");
+        return usage_error(
+            formatted(translated("option %s needs a value"), option_named(argv).c_str()));
       default:
-        return usage_error("unknown option " + option_named(argv));
+        return usage_error(formatted(translated("unknown option %s"), option_named(argv).c_str()));
     }
   }
   for (int i = optind; i < argc; ++i) {
     options.inputs.emplace_back(argv[i]);
   }
   if (options.inputs.empty()) {
-    return usage_error("no input file given");
+    return usage_error(translated("no input file given"));
   }
   if (options.output.empty()) {
-    return usage_error("the output file name is empty");
+    return usage_error(translated("the output file name is empty"));
   }
   return -1;
 }

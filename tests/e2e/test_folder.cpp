@@ -2,9 +2,12 @@
 
 #include <glob.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -51,4 +54,23 @@ std::string faketime_library() {
   }
   ::globfree(&found);
   return path;
+}
+
+const std::string& russian_locales(const std::string& charset) {
+  static TempDir folder;
+  static std::map<std::string, std::string> made;
+  if (const auto found = made.find(charset); found != made.end()) {
+    return found->second;
+  }
+  const std::string target = folder.file("ru_RU." + charset);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/usr/bin/localedef", "localedef", "-i", "ru_RU", "-f", charset.c_str(),
+            target.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return made[charset] = done ? folder.path() : std::string();
 }
