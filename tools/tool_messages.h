@@ -17,4 +17,11 @@ std::string count_of(std::size_t count, const char* one, const char* many);
 
 // The printf format filled in: messages are formats, so that a translation
 // may put the names and numbers where its language wants them.
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// MinGW's C++ library brings its own printf family, which knows %zu, in
+// place of the system's.
+#if defined(__MINGW32__)
+#define TOOL_PRINTF_FORMAT gnu_printf
+#else
+#define TOOL_PRINTF_FORMAT printf
+#endif
+std::string formatted(const char* format, ...) __attribute__((format(TOOL_PRINTF_FORMAT, 1, 2)));
