@@ -22,8 +22,7 @@ constexpr unsigned long long MAX_SIZE = 1ULL << 32U;
 constexpr int FROM_OPTION = 256;  // long only: no letter is taken for it
 
 void print_help() {
-  std::printf(
-      translated(
+  print_translated(
       "Usage: %s [OPTION]... FILE...\n"
       "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
       "\"2. \", ..., in code page 866 with CR LF line ends, lines wrapped at %zu\n"
@@ -54,7 +53,7 @@ void print_help() {
       "\n"
       "A FILE that is not valid UTF-8 is refused without --from, naming the set it\n"
       "looks like. Inputs of more than %zu MiB in all are refused.\n"
-      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n"),
+      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n",
       PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH, SAFE_SIZE,
       INPUT_LIMIT >> 20U);
 }
@@ -111,10 +110,10 @@ int parse_options(int argc, char** argv, Options& options) {
       case 'w':
         if (!parse_number(optarg, 0, MAX_WRAP_WIDTH, options.wrap_width) ||
             (options.wrap_width != 0 && options.wrap_width < MIN_WRAP_WIDTH)) {
-          return usage_error(formatted(
-              translated("--wrap takes 0 (lines as they are) or a width of %llu to %llu "
-                         "columns, not '%s'"),
-              MIN_WRAP_WIDTH, MAX_WRAP_WIDTH, optarg));
+          return usage_error(
+              formatted(translated("--wrap takes 0 (lines as they are) or a width of %llu to %llu "
+                                   "columns, not '%s'"),
+                        MIN_WRAP_WIDTH, MAX_WRAP_WIDTH, optarg));
         }
         break;
       case 'r':
@@ -122,9 +121,8 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
-          return usage_error(
-              formatted(translated("--size takes a number of bytes, at most 4 GiB, not '%s'"),
-                        optarg));
+          return usage_error(formatted(
+              translated("--size takes a number of bytes, at most 4 GiB, not '%s'"), optarg));
         }
         break;
       case FROM_OPTION:

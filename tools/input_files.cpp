@@ -125,8 +125,9 @@ void complain_too_large(const std::string& name, std::size_t already, std::size_
     complain(formatted(translated("%s: %s, more than the %s any joke file comes near"),
                        name.c_str(), mebibytes(known_size).c_str(), limit.c_str()));
   } else {
-    complain(formatted(translated("%s: more than %s, more than any joke file holds: is it endless?"),
-                       name.c_str(), limit.c_str()));
+    complain(
+        formatted(translated("%s: more than %s, more than any joke file holds: is it endless?"),
+                  name.c_str(), limit.c_str()));
   }
 }
 

@@ -28,8 +28,9 @@ void complain_not_utf8(const std::string& name, std::string_view bytes, std::siz
   const LikelyCharset likely = likely_charset(bytes);
   const std::string where = name + ": " + place_of(bytes, at);
   if (const char* charset = charset_name(likely); charset != nullptr) {
-    complain(formatted(translated("%s is not UTF-8;\nthe file looks like %s: read it with --from %s"),
-                       where.c_str(), charset, charset));
+    complain(
+        formatted(translated("%s is not UTF-8;\nthe file looks like %s: read it with --from %s"),
+                  where.c_str(), charset, charset));
   } else if (likely == LikelyCharset::DAMAGED_UTF8) {
     complain(formatted(
         translated("%s is not valid UTF-8;\nmend it, or name the file's character set with --from"),

@@ -26,8 +26,7 @@ void print_summary(const Options& options, const Collection& collection) {
                  count_of(collection.bytes.size(), "byte", "bytes").c_str());
     if (collection.replaced > 0) {
       std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
-                   name.c_str(),
-                   count_of(collection.replaced, "character", "characters").c_str());
+                   name.c_str(), count_of(collection.replaced, "character", "characters").c_str());
     }
     if (collection.invalid > 0) {
       std::fprintf(summary, translated("%s: %s in the input, replaced by '?'\n"), name.c_str(),

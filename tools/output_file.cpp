@@ -78,9 +78,9 @@ bool output_allowed(const std::string& name, bool replace, const std::vector<std
     }
   }
   for (const std::string& left : leftover_stagings(name)) {
-    complain(formatted(
-        translated("warning: %s is a collection a killed run left unfinished; remove it"),
-        left.c_str()));
+    complain(
+        formatted(translated("warning: %s is a collection a killed run left unfinished; remove it"),
+                  left.c_str()));
   }
   return true;
 }

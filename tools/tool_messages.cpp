@@ -33,3 +33,10 @@ std::string formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
   va_end(again);
   return text;
 }
+
+void print_translated(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(translated(format), arguments);
+  va_end(arguments);
+}

@@ -25,3 +25,6 @@ std::string count_of(std::size_t count, const char* one, const char* many);
 #define TOOL_PRINTF_FORMAT printf
 #endif
 std::string formatted(const char* format, ...) __attribute__((format(TOOL_PRINTF_FORMAT, 1, 2)));
+
+// printf with the format in the user's language.
+void print_translated(const char* format, ...) __attribute__((format(TOOL_PRINTF_FORMAT, 1, 2)));

@@ -14,7 +14,9 @@ void start_translation() {
   ::textdomain(PROGRAM);
 }
 
-const char* translated(const char* text) { return ::gettext(text); }
+const char* translated(const char* text) {
+  return ::gettext(text);
+}
 
 const char* translated_count(std::size_t count, const char* one, const char* many) {
   return ::ngettext(one, many, count);

@@ -34,7 +34,8 @@ TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
     std::string first_line;  // as the terminal's set shows it
   };
   const Row rows[] = {
-      {"an installed KOI8-R locale", "ru_RU.KOI8-R", russian_locales("KOI8-R"), "KOI8-R", "1. Л6n ? ═ ? Ёж"},
+      {"an installed KOI8-R locale", "ru_RU.KOI8-R", russian_locales("KOI8-R"), "KOI8-R",
+       "1. Л6n ? ═ ? Ёж"},
       // Not installed: the name still says what the terminal expects.
       {"a CP1251 locale named only", "ru_RU.CP1251", "", "CP1251", "1. Л6n ? ? ? Ёж"},
   };

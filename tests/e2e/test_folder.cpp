@@ -65,8 +65,8 @@ const std::string& russian_locales(const std::string& charset) {
   const std::string target = folder.file("ru_RU." + charset);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::execl("/usr/bin/localedef", "localedef", "-i", "ru_RU", "-f", charset.c_str(),
-            target.c_str(), static_cast<char*>(nullptr));
+    ::execl("/usr/bin/localedef", "localedef", "-i", "ru_RU", "-f", charset.c_str(), target.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;

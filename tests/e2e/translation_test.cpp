@@ -20,7 +20,9 @@ Outcome collect_in(const TempDir& dir, const std::string& lang,
                                        std::string("LOCALE_DIR=") + JOKES_LOCALE_DIR}});
 }
 
-std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n') + 1);
+}
 
 }  // namespace
 
@@ -34,16 +36,28 @@ TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
     std::string err;
   };
   const Row rows[] = {
-      {"help in Russian", "ru_RU.UTF-8", {"--help"},
-       "Использование: jokes-collect [ПАРАМЕТР]... ФАЙЛ...\n", ""},
+      {"help in Russian",
+       "ru_RU.UTF-8",
+       {"--help"},
+       "Использование: jokes-collect [ПАРАМЕТР]... ФАЙЛ...\n",
+       ""},
       {"help in English", "C", {"--help"}, "Usage: jokes-collect [OPTION]... FILE...\n", ""},
-      {"usage error in Russian", "ru_RU.UTF-8", {}, "",
+      {"usage error in Russian",
+       "ru_RU.UTF-8",
+       {},
+       "",
        "jokes-collect: не указан ни один входной файл\n"
        "По команде «jokes-collect --help» можно получить дополнительную информацию.\n"},
-      {"usage error in English", "C", {}, "",
+      {"usage error in English",
+       "C",
+       {},
+       "",
        "jokes-collect: no input file given\n"
        "Try 'jokes-collect --help' for more information.\n"},
-      {"a message with a name in it", "ru_RU.UTF-8", {"-o", "in.txt", "in.txt"}, "",
+      {"a message with a name in it",
+       "ru_RU.UTF-8",
+       {"-o", "in.txt", "in.txt"},
+       "",
        "jokes-collect: in.txt — также и входной файл: запишите сборник в другой файл\n"},
   };
   for (const Row& row : rows) {
