@@ -13,11 +13,15 @@ namespace {
 // build; LC_ALL and LANGUAGE cleared, as they would override LANG.
 Outcome collect_in(const TempDir& dir, const std::string& lang,
                    const std::vector<std::string>& arguments) {
-  return collect(dir, {.arguments = arguments,
-                       .preload = {LOCALE_DIR_SHIM},
-                       .environment = {"LANG=" + lang, "LC_ALL=", "LANGUAGE=",
-                                       "LOCPATH=" + russian_locales("UTF-8"),
-                                       std::string("LOCALE_DIR=") + JOKES_LOCALE_DIR}});
+  Start start{
+      .arguments = arguments,
+      .preload = {LOCALE_DIR_SHIM},
+      .environment = {"LANG=" + lang, "LC_ALL=", "LANGUAGE=", "LOCPATH=" + russian_locales("UTF-8"),
+                      std::string("LOCALE_DIR=") + JOKES_LOCALE_DIR}};
+#ifdef JOKES_SANITIZED
+  start.environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + GETTEXT_LEAKS);
+#endif
+  return collect(dir, start);
 }
 
 std::string first_line(const std::string& text) {
