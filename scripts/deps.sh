@@ -132,9 +132,9 @@ ensure_packages() {
 # What each step needs. The program and its tool build with these alone
 # (gettext: msgfmt turns the tool's translations into catalogs).
 # shellcheck disable=SC2034  # used by the scripts that source this file
-BUILD_PACKAGES=(cmake make g++ gettext)
+BUILD_PACKAGES=(cmake make g++ gettext libunistring-dev)
 # shellcheck disable=SC2034
-TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales)
+TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales tzdata)
 # shellcheck disable=SC2034
 LINT_PACKAGES=(clang-format clang-tidy shellcheck)
 # The Debian package: built from debian/ by dpkg-buildpackage with debhelper,

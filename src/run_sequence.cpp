@@ -17,10 +17,11 @@ Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
 }
 
 Stop finish_run(ConsoleWriter& screen, const Stop& stop) {
-  screen.sync();
-  // A break seen in a file operation ends the run as it stands; one pressed
-  // since the last statement is taken now, "^C" and all.
-  if (stop.code == FAILURE_INTERRUPTED || screen.take_pending_break()) {
+  screen.finish();
+  // A break still pending is taken now, "^C" and all: one pressed since the
+  // last statement, and one that a file operation's check saw, which stopped
+  // the run but drew nothing.
+  if (screen.take_pending_break() || stop.code == FAILURE_INTERRUPTED) {
     return Stop{FAILURE_INTERRUPTED};
   }
   return stop;

@@ -12,7 +12,7 @@ constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
 // A file operation's check: its failure, or the break key pressed while it
-// ran.
+// ran, which stays pending: the run's end draws "^C" for it.
 Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& break_key) {
   if (failure == FAILURE_NONE && break_key.raised != 0) {
     return Stop{FAILURE_INTERRUPTED};

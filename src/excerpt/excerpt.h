@@ -14,7 +14,8 @@ inline constexpr std::int16_t EXCERPT_CR_LIMIT = 20;
 
 // Jumps to a random place in "anech.txt", finds the next joke number and
 // draws it and what follows, EXCERPT_CR_LIMIT lines, then a line end and
-// "...". The break key pressed during one of its file operations ends the
-// run at once.
+// "...". The break key pressed during one of its file operations stops it
+// at that operation's check, the break still pending for the run's end to
+// take.
 Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
                   const BreakFlag& break_key);

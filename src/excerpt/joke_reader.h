@@ -27,7 +27,8 @@ class JokeReader {
   bool must_read() const { return next_ == end_; }
 
   // The next byte; FAILURE_DISK_READ when the file has no more,
-  // FAILURE_INTERRUPTED when the break key was pressed during the read.
+  // FAILURE_INTERRUPTED when the break key was pressed during the read (it
+  // stays pending, for the run's end to draw).
   FailureCode next(std::uint8_t& byte) {
     if (must_read()) {
       if (const FailureCode failure = refill(); failure != FAILURE_NONE) {

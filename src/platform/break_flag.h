@@ -3,7 +3,8 @@
 #include <atomic>
 
 // Set by the break key and by nothing else. The console writer tests and
-// clears it after each flush; the excerpt tests it after each file read. It
+// clears it after each flush; the excerpt tests it after each file
+// operation, and stops, leaving it for the run's end to take. It
 // is set from a signal handler, or on some hosts from a thread of their own,
 // so it is a lock-free atomic.
 struct BreakFlag {

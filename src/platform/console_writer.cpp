@@ -22,7 +22,7 @@ constexpr char LINE_DOWN[] =
 constexpr char NEXT_ROW[] =
     "\r\x1b"
     "D";
-constexpr char STREAM_NEXT_ROW[] = "\r\n";
+constexpr char TERMINAL_NEXT_ROW[] = "\r\n";
 // A terminal that holds a wrap after a glyph in its last column takes it on
 // the space; otherwise the space falls in the empty cell after the glyph and
 // the backspace undoes the move.
@@ -36,7 +36,7 @@ ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
       break_flag_(break_flag),
       glyphs_(device.glyphs()),
       kind_(device.kind()),
-      width_(device.width() > 0 ? device.width() : DEFAULT_WIDTH),
+      width_(DEFAULT_WIDTH),
       column_(device.start_column() > 0 ? device.start_column() : 0),
       // A stream starts where nothing stands before it; a terminal's cursor
       // may stand anywhere, unless its host says where.
@@ -46,6 +46,7 @@ void ConsoleWriter::begin() {
   if (kind_ == ConsoleKind::screen) {
     append(BLINK_OFF, sizeof BLINK_OFF - 1);
   }
+  ask_width_again();
 }
 
 void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
@@ -60,11 +61,15 @@ void ConsoleWriter::draw_line_end() {
 }
 
 void ConsoleWriter::draw(std::uint8_t byte) {
-  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
-    sync();
+  if (used_ >= room_) {
+    prepare(byte);
   }
   switch (byte) {
     case CR:
+      if (kind_ == ConsoleKind::stream) {
+        hold_cr();
+        break;
+      }
       settle_late_wrap();
       append('\r');
       column_ = 0;
@@ -85,6 +90,61 @@ void ConsoleWriter::draw(std::uint8_t byte) {
     default:
       draw_glyph(byte);
       break;
+  }
+}
+
+// The rare work before a byte, which the one test in draw() lets through: a
+// full buffer sent, the width asked again, a stream's held CR settled.
+void ConsoleWriter::prepare(std::uint8_t byte) {
+  if (used_ + MAX_BYTE_OUTPUT > BUFFER_SIZE) {
+    sync();
+  }
+  if (!width_known_) {
+    learn_width();
+  }
+  if (cr_held_ && byte != CR) {
+    cr_held_ = false;
+    if (byte != LF && column_ > 0) {
+      start_text_line();
+    }
+  }
+  room_ = FULL_AT;
+}
+
+// A stream gets the system's text: a line ends with LF alone. A CR waits
+// for what follows it. Before an LF (CR LF, or the last line's CR CR LF) it
+// adds nothing; before anything else it starts a new line, as it starts the
+// row over on a screen, unless the line has only just begun.
+void ConsoleWriter::hold_cr() {
+  cr_held_ = true;
+  room_ = 0;
+}
+
+void ConsoleWriter::ask_width_again() {
+  width_known_ = false;
+  room_ = 0;
+}
+
+void ConsoleWriter::start_text_line() {
+  append('\n');
+  column_ = 0;
+}
+
+// Asked again once something is drawn after each send (a statement's flush,
+// or the start of the drawing), since the terminal may have been resized
+// while the run waited for the log or for the terminal itself (Ctrl-S): the
+// device's answer costs one system call, and a run sends twice.
+void ConsoleWriter::learn_width() {
+  width_known_ = true;
+  const int width = device_.width();
+  if (width <= 0 || width == width_) {
+    return;
+  }
+  width_ = width;
+  // A narrower screen has moved the cursor back into it, or rewrapped its
+  // row: where it stands is known again at the next CR.
+  if (column_known_ && column_ >= width_) {
+    column_known_ = false;
   }
 }
 
@@ -112,8 +172,14 @@ void ConsoleWriter::settle_late_wrap() {
 void ConsoleWriter::move_down() {
   if (kind_ == ConsoleKind::screen) {
     append(LINE_DOWN, sizeof LINE_DOWN - 1);
-  } else {
-    append('\n');
+    return;
+  }
+  append('\n');
+  // Only a console keeps the column at an LF: on a stream, and on a plain
+  // terminal, a new line starts in the first.
+  if (kind_ != ConsoleKind::console) {
+    column_ = 0;
+    column_known_ = true;
   }
 }
 
@@ -131,11 +197,15 @@ void ConsoleWriter::move_back() {
 // The wrap is immediate: the terminal's own deferred wrap never comes into
 // play, because the cursor never rests in the last column.
 void ConsoleWriter::wrap() {
+  if (kind_ == ConsoleKind::stream) {
+    start_text_line();
+    return;
+  }
   column_ = 0;
   if (kind_ == ConsoleKind::screen) {
     append(NEXT_ROW, sizeof NEXT_ROW - 1);
   } else {
-    append(STREAM_NEXT_ROW, sizeof STREAM_NEXT_ROW - 1);
+    append(TERMINAL_NEXT_ROW, sizeof TERMINAL_NEXT_ROW - 1);
   }
 }
 
@@ -158,5 +228,14 @@ void ConsoleWriter::sync() {
   if (used_ > 0) {
     device_.send(buffer_, used_);
     used_ = 0;
+    ask_width_again();
   }
+}
+
+void ConsoleWriter::finish() {
+  if (cr_held_ && column_ > 0) {
+    start_text_line();
+    cr_held_ = false;
+  }
+  sync();
 }

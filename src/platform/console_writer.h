@@ -10,7 +10,8 @@
 // wrap at once after the last column as the text screen did, and turns each
 // byte into what the terminal needs: CR, LF, BS and BEL act; every other byte
 // is drawn as its code page 866 glyph, so no byte can reach the terminal as a
-// control sequence.
+// control sequence. A stream gets text instead of screen moves: every line
+// starts in the first column and ends with LF alone.
 //
 // The writer never asks a terminal where its cursor stands: an answer would
 // have to be read from the keyboard's queue, where the user's typed keys
@@ -42,6 +43,9 @@ class ConsoleWriter {
 
   // Sends what is held to the device.
   void sync();
+  // The run's last output: sends what is held, and ends a line that a CR
+  // left waiting on a stream, so a failure report after it starts a line.
+  void finish();
 
   // The cursor's column, or -1 while the writer does not know it.
   int column() const { return column_known_ ? column_ : -1; }
@@ -49,9 +53,17 @@ class ConsoleWriter {
  private:
   static constexpr std::size_t BUFFER_SIZE = 8192;
   // The most one drawn byte adds: a settling space and backspace, then a
-  // three-byte glyph and the three bytes of a wrap.
+  // three-byte glyph and the three bytes of a wrap. (A stream never settles,
+  // and its held CR's LF, a glyph and its wrap come to five.)
   static constexpr std::size_t MAX_BYTE_OUTPUT = 8;
+  // A buffer this full takes no more bytes before it is sent.
+  static constexpr std::size_t FULL_AT = BUFFER_SIZE - MAX_BYTE_OUTPUT + 1;
 
+  void prepare(std::uint8_t byte);
+  void hold_cr();
+  void ask_width_again();
+  void start_text_line();
+  void learn_width();
   void draw_glyph(std::uint8_t byte);
   void settle_late_wrap();
   void move_down();
@@ -65,12 +77,20 @@ class ConsoleWriter {
   BreakFlag& break_flag_;
   const GlyphTable& glyphs_;
   const ConsoleKind kind_;
-  const int width_;
+  int width_;
+  // The width is asked again before the first byte drawn after each send.
+  bool width_known_ = false;
   int column_;
   bool column_known_;
   // A glyph was the last thing drawn while the column is unknown: the
   // terminal may be holding a wrap after it.
   bool late_wrap_possible_ = false;
+  // On a stream: a CR was drawn, and what follows decides what it does.
+  bool cr_held_ = false;
   std::size_t used_ = 0;
+  // What draw() lets a byte fill the buffer to before prepare() runs: 0
+  // while the width is to be asked or a CR is held, so the one test a byte
+  // covers all three.
+  std::size_t room_ = 0;
   char buffer_[BUFFER_SIZE];
 };

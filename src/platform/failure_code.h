@@ -15,6 +15,9 @@ inline constexpr FailureCode FAILURE_WRITE_PROTECTED = 150;
 inline constexpr FailureCode FAILURE_DRIVE_NOT_READY = 152;
 inline constexpr FailureCode FAILURE_GENERAL = 162;
 inline constexpr FailureCode FAILURE_INTERRUPTED = 255;
+// Never a run's status: a file that changed under a conditional cut (see
+// FileSystem::cut), which only the log's end-mark search meets, and ignores.
+inline constexpr FailureCode FAILURE_FILE_CHANGED = FAILURE_GENERAL;
 
 // The numbers that name one of the codes above, or lie past them: a host
 // error number equal to one of them cannot pass on as itself without being

@@ -31,7 +31,15 @@ class FileSystem {
   // no more.
   virtual FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,
                             std::size_t& written) = 0;
-  virtual FailureCode cut(FileHandle handle, std::uint64_t length) = 0;
+  // Cuts the file from from_size bytes down to length, but only while it
+  // still holds from_size bytes: a file that another program (one that
+  // takes no lock) has shortened or lengthened since the caller looked is
+  // left alone, so no cut ever makes it longer or takes bytes the caller has
+  // not seen. A file changed so is FAILURE_FILE_CHANGED.
+  virtual FailureCode cut(FileHandle handle, std::uint64_t from_size, std::uint64_t length) = 0;
+  // FAILURE_NONE when the host lets the file grow to size bytes; otherwise
+  // the code a write reaching past its limit fails with.
+  virtual FailureCode room_for(FileHandle handle, std::uint64_t size) = 0;
   virtual FailureCode close(FileHandle handle) = 0;
 
  protected:

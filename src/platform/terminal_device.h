@@ -11,10 +11,12 @@ enum class ConsoleKind : std::uint8_t {
   // itself.
   screen,
   // A terminal that takes none (an editor's shell buffer, say): only its own
-  // line end moves the cursor down.
+  // line end moves the cursor down, and an LF starts the next line in the
+  // first column (the terminal's output processing makes it CR LF, and an
+  // editor's buffer starts a line there).
   plain_terminal,
-  // Not a terminal (a pipe or a file): an 80-column stream from its first
-  // column.
+  // Not a terminal (a pipe or a file): the system's text, 80 columns from
+  // the first, every line ended by LF alone.
   stream,
   // A console that the host draws on through calls of its own: its device
   // knows where the cursor starts and carries out CR, LF (down one row, the
@@ -28,7 +30,8 @@ enum class ConsoleKind : std::uint8_t {
 class TerminalDevice {
  public:
   virtual ConsoleKind kind() const = 0;
-  // Columns of the screen; 0 when it is not known.
+  // Columns of the screen as it is now (the writer asks again after each
+  // send); 0 when it is not known.
   virtual int width() const = 0;
   // The cursor's column when the run starts, where the host says it without
   // being asked through the keyboard's queue; -1 when it is not known.

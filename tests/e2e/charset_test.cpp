@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 #include "e2e_support.h"
 
 namespace {
@@ -67,5 +69,43 @@ TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
     EXPECT_EQ(result.left_for_the_shell, "");
     EXPECT_EQ(result.cursor_row, 22);
     EXPECT_EQ(result.cursor_column, 3);
+  }
+}
+
+// The C and POSIX locales name no character set of their own: the terminal
+// gets UTF-8, which it most likely is. A set the C library cannot convert to
+// gets ASCII alone, "?" for every other glyph.
+TEST(Charset, CPosixAndUnknownSets) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::string locale;
+    std::string lang;
+    bool utf8_terminal;
+    std::string title;
+    std::string first_line;
+  };
+  const Row rows[] = {
+      {"LC_ALL=C", "C", "", true, " -= Анекдоты =-", "1. Л6n"},
+      {"LANG=POSIX", "", "POSIX", true, " -= Анекдоты =-", "1. Л6n"},
+      {"a set with no conversion", "ru_RU.NO-SUCH-SET", "", false, " -= ???????? =-", "1. ?6n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result = prepare_and_run(
+        dir,
+        "1. \x8b"
+        "6n\r\n" +
+            crlf_lines(2, 20),
+        {.locale = row.locale, .lang = row.lang, .utf8_terminal = row.utf8_terminal});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows[0], rows_of({row.title})[0]);
+    EXPECT_EQ(result.rows[2], rows_of({row.first_line})[0]);
+    if (!row.utf8_terminal) {
+      EXPECT_EQ(std::count_if(result.output.begin(), result.output.end(),
+                              [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }),
+                0);
+    }
   }
 }

@@ -31,16 +31,22 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
 
 // A test runner started in the background of a shell without job control
 // ignores SIGINT and SIGQUIT, and the program would inherit that.
-void set_signal_dispositions(const std::vector<int>& ignored) {
+void set_signal_dispositions(const std::vector<int>& ignored, const std::vector<int>& blocked) {
   for (int signal = 1; signal < NSIG; ++signal) {
     ::signal(signal, SIG_DFL);
   }
   for (const int signal : ignored) {
     ::signal(signal, SIG_IGN);
   }
-  sigset_t none{};
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  sigset_t mask{};
+  sigemptyset(&mask);
+  for (const int signal : blocked) {
+    sigaddset(&mask, signal);
+  }
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  for (const int signal : blocked) {
+    ::raise(signal);
+  }
 }
 
 }  // namespace
@@ -79,7 +85,7 @@ void exec_in_folder(const TempDir& dir, const ChildSetup& setup, std::vector<std
        ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
     child_fails("drop privileges");
   }
-  set_signal_dispositions(setup.ignored_signals);
+  set_signal_dispositions(setup.ignored_signals, setup.blocked_signals);
   std::vector<char*> argv = pointers(command);
   for (const int descriptor : setup.closed_descriptors) {
     ::close(descriptor);

@@ -16,12 +16,14 @@ struct ChildSetup {
   std::optional<long> address_space_limit;  // bytes
   std::vector<int> closed_descriptors;      // closed just before the exec
   std::vector<int> ignored_signals;         // ignored; every other signal as by default
+  std::vector<int> blocked_signals;         // blocked, each already sent: pending at the start
 };
 
 // In the child: enters the test's folder, keeps only the standard streams
 // open, sets the limits (no core files unless asked), sets every signal's
 // disposition to its default (whatever the test runner was started with)
-// except those to ignore, drops privileges if asked, and
+// except those to ignore, blocks none but those asked (each then sent once,
+// so that it is pending), drops privileges if asked, and
 // runs the command with the given environment (empty: the test's own).
 // Does not return; a set-up that fails ends the child with 127.
 [[noreturn]] void exec_in_folder(const TempDir& dir, const ChildSetup& setup,

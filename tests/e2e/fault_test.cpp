@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "e2e_support.h"
 
 TEST(Fault, OddFilesStopWithTheSystemsReason) {
@@ -212,17 +214,37 @@ TEST(Fault, AFileSizeLimitLeavesTheLogAsItWas) {
   EXPECT_TRUE(result.settings_restored);
 }
 
-// A signal that would end the run arrives just after the log's end mark was
-// cut: it waits until the log is written and closed, so the log loses
-// nothing and gains its record.
+// A signal that would end the run, or Ctrl-Z, arrives just after the log's
+// end mark was cut: it waits until the log is written and closed, so the log
+// loses nothing and gains its record, and no other run waits for the lock
+// of a stopped one. Stopped then, the run goes on when continued.
 TEST(Fault, ASignalAtTheEndMarksCutWaitsForTheRecord) {
   REQUIRE_FAKETIME();
-  TempDir dir;
-  prepare(dir, twenty_lines());
-  dir.write("log", "Old line\r\n\x1a");
-  const RunResult result =
-      run_jokes(dir, {.fake_time = MIDNIGHT, .preload = TERMINATE_AT_CUT_SHIM});
-  EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(dir.read("log"), "Old line\r\nFriday, 18.12.2026 - 00:00:00.00\r\n");
-  EXPECT_TRUE(result.settings_restored);
+  struct Row {
+    const char* name;
+    int signal;
+    Shell shell;
+    std::string shell_saw;
+    int status;
+  };
+  const Row rows[] = {
+      {"SIGTERM", SIGTERM, Shell::none, "", 255},
+      {"Ctrl-Z", SIGTSTP, Shell::continues_in_foreground, "=", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, twenty_lines());
+    dir.write("log", "Old line\r\n\x1a");
+    const RunResult result =
+        run_jokes(dir, {.fake_time = MIDNIGHT,
+                        .preload = TERMINATE_AT_CUT_SHIM,
+                        .preload_environment = {"SHIM_SIGNAL=" + std::to_string(row.signal)},
+                        .shell = row.shell});
+    EXPECT_EQ(result.shell_saw, row.shell_saw);
+    EXPECT_FALSE(result.stopped_holding_a_lock);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(dir.read("log"), "Old line\r\nFriday, 18.12.2026 - 00:00:00.00\r\n");
+    EXPECT_TRUE(result.settings_restored);
+  }
 }

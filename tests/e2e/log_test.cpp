@@ -1,6 +1,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "e2e_support.h"
 
 // A full run in a local time zone: the record is local time, the end mark
@@ -27,4 +30,80 @@ TEST(Log, AFullDiskStopsTheRunBeforeTheTitle) {
   const RunResult result = run_jokes(dir, RunOptions{});
   EXPECT_EQ(result.status, 101);
   EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
+}
+
+// A log already past the file-size limit (ulimit -f 2): the record cannot be
+// written where its end mark is, and putting the mark back would be a write
+// past the limit too, so the mark is never cut.
+TEST(Log, ALogPastTheFileSizeLimitKeepsItsEndMark) {
+  TempDir dir;
+  prepare(dir, twenty_lines());
+  const std::string before = std::string(2057, 'x') + "\r\n\x1a";
+  dir.write("log", before);
+  const RunResult result = run_jokes(dir, {.file_size_limit = 2048});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
+  EXPECT_EQ(dir.read("log"), before);
+}
+
+// Another program, which takes no lock, changes the log right after the run
+// has read its tail: the run neither fills it with NUL bytes up to the old
+// end mark nor cuts off the line just appended.
+TEST(Log, ANeighbourChangingTheLogLosesNothing) {
+  REQUIRE_FAKETIME();
+  const std::string record = "Friday, 18.12.2026 - 00:00:00.00\r\n";
+  const std::string before = std::string(318, 'o') + "\r\n\x1a";
+  struct Row {
+    const char* name;
+    const char* shim;
+    std::string after;
+  };
+  const Row rows[] = {
+      {"emptied", NEIGHBOUR_EMPTIES_SHIM, record},
+      {"appended to", NEIGHBOUR_APPENDS_SHIM, before + "x\r\n" + record},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, twenty_lines());
+    dir.write("log", before);
+    const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT, .preload = row.shim});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.read("log"), row.after);
+  }
+}
+
+namespace {
+
+// "hh:mm" of a moment in Kathmandu, which keeps UTC+5:45 all year.
+std::string kathmandu_minute(std::time_t moment) {
+  const std::time_t there = moment + (5 * 60 + 45) * 60;
+  std::tm parts{};
+  ::gmtime_r(&there, &parts);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", parts.tm_hour, parts.tm_min);
+  return text;
+}
+
+}  // namespace
+
+// With descriptors for the standard streams and the log alone (no terminal,
+// ulimit -n 4) the time zone's file still counts: the record is local time.
+// The real clock: the faking library would read the zone itself first.
+TEST(Log, FewDescriptorsStillGiveLocalTime) {
+#ifdef JOKES_SANITIZED
+  GTEST_SKIP() << "the sanitizer runtime itself needs free descriptors";
+#endif
+  TempDir dir;
+  prepare(dir, demo());
+  const std::time_t start = std::time(nullptr);
+  const RunResult result = run_jokes(
+      dir, {.time_zone = "Asia/Kathmandu", .controlling_terminal = false, .open_file_limit = 4});
+  const std::time_t end = std::time(nullptr);
+  EXPECT_EQ(result.status, 0);
+  const std::string log = dir.read("log");
+  const std::size_t dash = log.find(" - ");
+  ASSERT_NE(dash, std::string::npos) << log;
+  const std::string minute = log.substr(dash + 3, 5);
+  EXPECT_TRUE(minute == kathmandu_minute(start) || minute == kathmandu_minute(end)) << log;
 }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -57,12 +58,32 @@ void make_read_only(const std::string& folder) {
     }
     ::close(out);
   }
-  std::vector<std::string> environment = {"TZ=" + options.time_zone, "PATH=/usr/bin:/bin"};
+  // The pipes' other ends are closed with the rest before the exec: input
+  // at its end, output going nowhere, as the program needs neither.
+  int pipe_ends[2] = {-1, -1};
+  if ((options.stdin_pipe || options.stdout_pipe) && ::pipe(pipe_ends) != 0) {
+    child_fails("pipe");
+  }
+  if (options.stdin_pipe) {
+    ::dup2(pipe_ends[0], STDIN_FILENO);
+  }
+  if (options.stdout_pipe) {
+    ::dup2(pipe_ends[1], STDOUT_FILENO);
+  }
+  std::vector<std::string> environment = options.preload_environment;
+  environment.push_back("TZ=" + options.time_zone);
+  environment.push_back("PATH=/usr/bin:/bin");
   if (!options.term.empty()) {
     environment.push_back("TERM=" + options.term);
   }
+  if (!options.terminfo.empty()) {
+    environment.push_back("TERMINFO=" + options.terminfo);
+  }
   if (!options.locale.empty()) {
     environment.push_back("LC_ALL=" + options.locale);
+  }
+  if (!options.lang.empty()) {
+    environment.push_back("LANG=" + options.lang);
   }
   if (!options.locale_path.empty()) {
     environment.push_back("LOCPATH=" + options.locale_path);
@@ -90,7 +111,8 @@ void make_read_only(const std::string& folder) {
                             .open_file_limit = options.open_file_limit,
                             .file_size_limit = options.file_size_limit,
                             .closed_descriptors = options.closed_descriptors,
-                            .ignored_signals = options.ignored_signals},
+                            .ignored_signals = options.ignored_signals,
+                            .blocked_signals = options.blocked_signals},
                  command, environment);
 }
 
@@ -116,10 +138,12 @@ bool blocked_in(pid_t pid, long syscall_number) {
   return first == std::to_string(syscall_number);
 }
 
-// Whether typed keys stay queued: the break, quit and stop keys become
-// signals instead.
+// The break, quit and stop keys, which become signals instead of input.
+constexpr const char* SIGNAL_KEYS = "\x03\x1a\x1c";
+
+// Whether typed keys stay queued.
 bool leaves_input(const std::string& keys) {
-  return keys.find_first_not_of("\x03\x1a\x1c") != std::string::npos;
+  return keys.find_first_not_of(SIGNAL_KEYS) != std::string::npos;
 }
 
 int queued_input(int slave) {
@@ -129,24 +153,52 @@ int queued_input(int slave) {
 
 // Types keys and waits until the terminal has taken them in (it does so on
 // its own time), so that whether it echoes them is settled by the settings of
-// that moment. A typed line counts once it is whole.
-void type_keys(int master, int slave, const std::string& keys) {
+// that moment. A typed line counts once it is whole. Returns whether the
+// keys were seen taken in (or leave nothing to take in).
+bool type_keys(int master, int slave, const std::string& keys) {
+  // Keys before a signal key are seen taken in first: the program may throw
+  // them away once the signal comes.
+  const std::size_t input = keys.find_first_not_of(SIGNAL_KEYS);
+  const std::size_t signal_key =
+      input == std::string::npos ? input : keys.find_first_of(SIGNAL_KEYS, input);
+  if (signal_key != std::string::npos) {
+    const bool taken_in = type_keys(master, slave, keys.substr(0, signal_key));
+    return type_keys(master, slave, keys.substr(signal_key)) && taken_in;
+  }
   const int before = queued_input(slave);
   ::write(master, keys.data(), keys.size());
   if (!leaves_input(keys)) {
-    return;
+    return true;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (queued_input(slave) == before && std::chrono::steady_clock::now() < deadline) {
+  while (queued_input(slave) == before) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
     std::this_thread::yield();
   }
+  return true;
 }
 
-void act(pid_t pid, int master, int slave, const RunOptions& options) {
-  type_keys(master, slave, options.type_keys);
+// As a terminal window does when the user drags its edge: the new size, then
+// the kernel's SIGWINCH to the foreground.
+void resize(int master, VtermScreen& screen, int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  screen.resize(rows, columns);
+  ::ioctl(master, TIOCSWINSZ, &size);
+}
+
+bool act(pid_t pid, int master, int slave, VtermScreen& screen, const RunOptions& options) {
+  if (options.resize_to_columns > 0) {
+    resize(master, screen, options.rows, options.resize_to_columns);
+  }
+  const bool taken_in = type_keys(master, slave, options.type_keys);
   if (options.send_signal != 0) {
     ::kill(pid, options.send_signal);
   }
+  return taken_in;
 }
 
 // The program itself: under job control, the shell's one child.
@@ -220,15 +272,17 @@ pid_t start_without_terminal(const TempDir& dir, const RunOptions& options) {
 namespace {
 
 // Reads what a shell would find waiting on the terminal after the run; when
-// keys were typed, gives the terminal's input processing time to queue them.
-std::string waiting_input(int slave, bool typed) {
+// input may still be on its way (the terminal answered something, or typed
+// keys were not seen taken in), gives the terminal's input processing time
+// to queue it.
+std::string waiting_input(int slave, bool unsettled) {
   termios raw{};
   ::tcgetattr(slave, &raw);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   ::tcsetattr(slave, TCSANOW, &raw);
-  if (typed) {
+  if (unsettled) {
     pollfd waiting{slave, POLLIN, 0};
     ::poll(&waiting, 1, 1000);
   }
@@ -276,23 +330,74 @@ char same_as(const termios& expected) {
   ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
+constexpr const char* LOCKED_FILE = ".stopped-locked";
+
+char echo_state() {
+  return (settings_now().c_lflag & ECHO) == 0 ? 'e' : 'E';
+}
+
+// Whether the process holds a file lock: /proc/locks names its holder.
+bool holds_a_lock(pid_t pid) {
+  std::ifstream in("/proc/locks");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, mode;
+    pid_t holder = 0;
+    if (fields >> number >> kind >> advisory >> mode >> holder && holder == pid) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Once the program waits again in a read, notes its echo and ends it.
+void end_it_in_its_read(pid_t job, std::string& saw) {
+  wait_until_blocked_in(job, SYS_read);
+  saw += echo_state();
+  ::kill(-job, SIGTERM);
+}
+
 // The shell's part when the program stops: notes the terminal's settings,
-// then continues it as asked.
-std::string continue_stopped(pid_t job, Shell shell, const termios& before) {
+// then continues it as asked. What it saw is written for the harness before
+// the program can go on past the log.
+void continue_stopped(const TempDir& dir, pid_t job, Shell shell, const termios& before,
+                      std::string& saw) {
   ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-  std::string saw(1, same_as(before));
-  if (shell == Shell::continues_in_background_first) {
+  if (holds_a_lock(job)) {
+    dir.write(LOCKED_FILE, "");
+  }
+  if (shell == Shell::runs_it_in_background) {
+    saw += 'T';
+    dir.write(SHELL_FILE, saw);
+    ::kill(-job, SIGKILL);
+    return;
+  }
+  saw += same_as(before);
+  if (shell == Shell::continues_in_background_first ||
+      shell == Shell::gives_it_the_terminal_without_continuing) {
     ::kill(-job, SIGCONT);
     wait_until_blocked_in(job, SYS_flock);
     ::tcsetpgrp(STDIN_FILENO, job);
-    ::kill(-job, SIGCONT);
-    wait_until_blocked_in(job, SYS_flock);
-    saw += (settings_now().c_lflag & ECHO) == 0 ? 'e' : 'E';
-    return saw;
+    if (shell == Shell::gives_it_the_terminal_without_continuing) {
+      dir.write(SHELL_FILE, saw);
+      end_it_in_its_read(job, saw);
+    } else {
+      ::kill(-job, SIGCONT);
+      wait_until_blocked_in(job, SYS_flock);
+      saw += echo_state();
+    }
+    dir.write(SHELL_FILE, saw);
+    return;
   }
   ::tcsetpgrp(STDIN_FILENO, job);
   ::kill(-job, SIGCONT);
-  return saw;
+  if (shell == Shell::stops_it_twice && saw.size() == 1) {
+    wait_until_blocked_in(job, SYS_flock);
+    ::kill(-job, SIGTSTP);
+    return;  // the harness lets the log go after the second stop
+  }
+  dir.write(SHELL_FILE, saw);
 }
 
 // In the child, as an interactive shell runs a command: the program in a
@@ -303,10 +408,13 @@ std::string continue_stopped(pid_t job, Shell shell, const termios& before) {
   ::close_range(3, ~0U, 0);
   ::signal(SIGTTOU, SIG_IGN);
   const termios before = settings_now();
+  const bool background = options.shell == Shell::runs_it_in_background;
   const pid_t job = ::fork();
   if (job == 0) {
     ::setpgid(0, 0);
-    ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    if (!background) {
+      ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    }
     ::signal(SIGTTOU, SIG_DFL);
     exec_jokes(dir, options);
   }
@@ -328,8 +436,7 @@ std::string continue_stopped(pid_t job, Shell shell, const termios& before) {
       ::kill(::getpid(), WTERMSIG(status));
       ::_exit(127);
     }
-    saw += continue_stopped(job, options.shell, before);
-    dir.write(SHELL_FILE, saw);
+    continue_stopped(dir, job, options.shell, before, saw);
   }
 }
 
@@ -364,7 +471,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   }
   termios before{};
   ::tcgetattr(slave, &before);
-  type_keys(master, slave, options.typed_before);
+  bool input_settled = type_keys(master, slave, options.typed_before);
   int lock = hold_log_lock(dir, options);
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -383,11 +490,16 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   // The harness keeps its end of the terminal open, as the user's shell does,
   // so that input left on it after the run can be seen. Whatever the
   // terminal answers goes there too, as a real one's answer would.
-  screen.on_reply = [master](const char* bytes, std::size_t length) {
+  bool replied = false;
+  screen.on_reply = [master, &replied](const char* bytes, std::size_t length) {
     ::write(master, bytes, length);
+    replied = true;
   };
   RunResult result;
-  bool acted = options.type_keys.empty() && options.send_signal == 0;
+  // Acting with no keys and no signal still marks the moment, at which the
+  // terminal's settings are compared and the log's lock let go.
+  bool acted = options.type_keys.empty() && options.send_signal == 0 &&
+               options.resize_to_columns == 0 && !options.act_when_blocked_in;
   bool ended = false;
   int wait_status = 0;
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
@@ -398,7 +510,10 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
                     screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
                    (options.act_when_blocked_in && program > 0 &&
                     blocked_in(program, *options.act_when_blocked_in)))) {
-      act(program, master, slave, options);
+      termios now{};
+      ::tcgetattr(slave, &now);
+      result.settings_changed_when_acted = std::memcmp(&before, &now, sizeof now) != 0;
+      input_settled = act(program, master, slave, screen, options) && input_settled;
       acted = true;
     }
     if (lock >= 0 && acted &&
@@ -434,8 +549,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   termios after{};
   ::tcgetattr(slave, &after);
   result.settings_restored = std::memcmp(&before, &after, sizeof before) == 0;
-  result.left_for_the_shell =
-      waiting_input(slave, leaves_input(options.typed_before) || leaves_input(options.type_keys));
+  result.left_for_the_shell = waiting_input(slave, replied || !input_settled);
   ::close(slave);
   ::close(master);
   decode_status(wait_status, result);
@@ -445,6 +559,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   result.cursor_column = screen.cursor_column();
   result.bells = screen.bells();
   result.shell_saw = dir.read(SHELL_FILE);
+  result.stopped_holding_a_lock = ::access(dir.file(LOCKED_FILE).c_str(), F_OK) == 0;
   screen.on_reply = nullptr;
   result.screen = shown;
   return result;

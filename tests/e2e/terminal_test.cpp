@@ -89,39 +89,49 @@ TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
 }
 
 // Without a controlling terminal (cron, ssh without a tty) the joke goes to
-// standard output as for an 80-column screen.
-TEST(Terminal, WithoutATerminalTheJokeGoesToStandardOutput) {
+// standard output as the system's text, 80 columns wide: every line ends
+// with LF alone and starts in the first column, a lone LF or CR included.
+// The failure report keeps its CR LF.
+TEST(Terminal, WithoutATerminalTheJokeIsText) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result =
-      prepare_and_run(dir, "1. " + std::string(77, '-') + "wrap\r\n" + crlf_lines(2, 20),
+  RunResult result =
+      prepare_and_run(dir,
+                      "1. " + std::string(77, '-') + "wrap\r\nlone\n" + std::string(79, 'x') +
+                          "\r\nover\rprint\r\n" + crlf_lines(5, 20),
                       {.controlling_terminal = false});
   // The 80th column wraps at once; the 20th CR is drawn, its LF never read.
-  const std::string expected = TITLE_ROW + "\r\n\r\n1. " + std::string(77, '-') +
-                               "\r\n"
-                               "wrap\r\n"
-                               "line 2\r\n"
-                               "line 3\r\n"
-                               "line 4\r\n"
-                               "line 5\r\n"
-                               "line 6\r\n"
-                               "line 7\r\n"
-                               "line 8\r\n"
-                               "line 9\r\n"
-                               "line 10\r\n"
-                               "line 11\r\n"
-                               "line 12\r\n"
-                               "line 13\r\n"
-                               "line 14\r\n"
-                               "line 15\r\n"
-                               "line 16\r\n"
-                               "line 17\r\n"
-                               "line 18\r\n"
-                               "line 19\r\n"
-                               "line 20\r"
-                               "\r\n...";
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.stdout_text, expected);
+  EXPECT_EQ(result.stdout_text, TITLE_ROW + "\n\n1. " + std::string(77, '-') +
+                                    "\n"
+                                    "wrap\n"
+                                    "lone\n" +
+                                    std::string(79, 'x') +
+                                    "\n"
+                                    "over\n"
+                                    "print\n"
+                                    "line 5\n"
+                                    "line 6\n"
+                                    "line 7\n"
+                                    "line 8\n"
+                                    "line 9\n"
+                                    "line 10\n"
+                                    "line 11\n"
+                                    "line 12\n"
+                                    "line 13\n"
+                                    "line 14\n"
+                                    "line 15\n"
+                                    "line 16\n"
+                                    "line 17\n"
+                                    "line 18\n"
+                                    "line 19\n"
+                                    "line 20\n"
+                                    "...");
+  // A CR the collection ends with starts the report's line.
+  result = prepare_and_run(dir, "1. too short\r\nlast\r", {.controlling_terminal = false});
+  EXPECT_EQ(result.status, 100);
+  EXPECT_EQ(result.stdout_text,
+            TITLE_ROW + "\n\n1. too short\nlast\nRuntime error 100 at 0000:01F4.\r\n");
 }
 
 // The program reads nothing from the terminal: keys typed before it started
@@ -273,7 +283,8 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
 // A run stuck in a system call (a joke file that never delivers) ends at once
 // and draws nothing more. The break key, SIGTERM and SIGHUP end it with 255;
 // every other signal whose default ends a process ends it by that signal.
-// Either way the terminal gets its settings back and nothing is left queued.
+// Either way the terminal gets its settings back. The break key throws away
+// the keys typed before it, as the terminal's own would; SIGTERM leaves them.
 TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -282,18 +293,19 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     int signal_sent;
     int status;
     int ended_by;
+    std::string left;
   };
   const Row rows[] = {
-      {"Ctrl-C", "\x03", 0, 255, 0},
-      {"SIGTERM", "", SIGTERM, 255, 0},
-      {"SIGHUP", "", SIGHUP, 255, 0},
-      {"Ctrl-\\", "\x1c", 0, -1, SIGQUIT},
-      {"SIGUSR1", "", SIGUSR1, -1, SIGUSR1},
-      {"SIGUSR2", "", SIGUSR2, -1, SIGUSR2},
-      {"SIGALRM", "", SIGALRM, -1, SIGALRM},
-      {"SIGXCPU", "", SIGXCPU, -1, SIGXCPU},
-      {"SIGVTALRM", "", SIGVTALRM, -1, SIGVTALRM},
-      {"SIGPROF", "", SIGPROF, -1, SIGPROF},
+      {"Ctrl-C", "ls\r\x03", 0, 255, 0, ""},
+      {"SIGTERM", "ls\r", SIGTERM, 255, 0, "ls\n"},
+      {"SIGHUP", "", SIGHUP, 255, 0, ""},
+      {"Ctrl-\\", "\x1c", 0, -1, SIGQUIT, ""},
+      {"SIGUSR1", "", SIGUSR1, -1, SIGUSR1, ""},
+      {"SIGUSR2", "", SIGUSR2, -1, SIGUSR2, ""},
+      {"SIGALRM", "", SIGALRM, -1, SIGALRM, ""},
+      {"SIGXCPU", "", SIGXCPU, -1, SIGXCPU, ""},
+      {"SIGVTALRM", "", SIGVTALRM, -1, SIGVTALRM, ""},
+      {"SIGPROF", "", SIGPROF, -1, SIGPROF, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -309,12 +321,12 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     EXPECT_EQ(result.signal, row.ended_by);
     EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
     EXPECT_TRUE(result.settings_restored);
-    EXPECT_EQ(result.left_for_the_shell, "");
+    EXPECT_EQ(result.left_for_the_shell, row.left);
   }
 }
 
 // A collection that never ends (a device, say) keeps the search reading
-// forever: the break key still ends it at once.
+// forever: the break key still ends it at the next read, "^C" and all.
 TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   REQUIRE_FAKETIME();
   TempDir dir;
@@ -323,14 +335,34 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   const RunResult result =
       run_jokes(dir, {.fake_time = MIDNIGHT, .type_keys = "\x03", .act_when_shown = "Анекдоты"});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "", "^C"}));
   EXPECT_TRUE(result.settings_restored);
+}
+
+// A terminal widened while the run waits for the log: the joke is drawn at
+// the new width, a line of 60 on one row, not broken where the old edge was.
+TEST(Terminal, ATerminalResizedDuringTheRunGetsItsNewWidth) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  const std::string long_line = "1. " + std::string(57, '-');
+  const RunResult result = prepare_and_run(dir, long_line + "\r\n" + crlf_lines(2, 20),
+                                           {.columns = 40,
+                                            .hold_log_lock = true,
+                                            .resize_to_columns = 80,
+                                            .act_when_blocked_in = SYS_flock});
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> shown = {TITLE_ROW, "", long_line};
+  for (int line = 2; line <= 20; ++line) {
+    shown.push_back("line " + std::to_string(line));
+  }
+  shown.emplace_back("...");
+  EXPECT_EQ(result.rows, rows_of(shown));
 }
 
 // Ctrl-Z while the run waits for the log: the user's settings are back while
 // it is stopped, the run's come again once it is continued in the
 // foreground (at once, or after a while in the background), and it then
-// finishes as usual.
+// finishes as usual. A second Ctrl-Z does as the first.
 TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -341,6 +373,7 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   const Row rows[] = {
       {"fg", Shell::continues_in_foreground, "="},
       {"bg, then fg", Shell::continues_in_background_first, "=e"},
+      {"twice", Shell::stops_it_twice, "=="},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -446,8 +479,9 @@ TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
   EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");  // logged all the same
 }
 
-// Once the run's end is settled, the break key and SIGTERM arriving as the
-// process exits change nothing: the status is what the screen says.
+// Once the run's end is settled, signals change nothing: the status is what
+// the screen says. The break key and SIGTERM arrive as the process exits;
+// SIGQUIT and SIGTERM as the failure report's first bytes are written.
 TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -471,19 +505,94 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
   }
 }
 
-// A terminal that says it is dumb (an editor's shell buffer), or a TERM not
-// set at all, gets no control sequence: the line moves are its own line ends.
-TEST(Terminal, ADumbTerminalGetsPlainText) {
+// A run in a pipeline (jokes | less) shares the terminal with the other
+// programs of it, a pager that saves and sets the settings itself among
+// them: it leaves the settings alone. Output to a file or to the terminal
+// still turns echo off while the run waits.
+TEST(Terminal, ARunInAPipelineLeavesTheSettingsToTheOtherPrograms) {
   REQUIRE_FAKETIME();
-  for (const char* term : {"dumb", ""}) {
-    SCOPED_TRACE(term);
+  struct Row {
+    const char* name;
+    bool stdin_pipe;
+    bool stdout_pipe;
+    bool to_file;
+    bool changed;
+  };
+  const Row rows[] = {
+      {"output to a pipe", false, true, false, false},
+      {"input from a pipe", true, false, false, false},
+      {"output to a file", false, false, true, true},
+      {"the terminal", false, false, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(), {.term = term});
+    const RunResult result =
+        prepare_and_run(dir, twenty_lines(),
+                        {.stdout_file = row.to_file ? dir.file("out.txt") : std::string(),
+                         .stdin_pipe = row.stdin_pipe,
+                         .stdout_pipe = row.stdout_pipe,
+                         .hold_log_lock = true,
+                         .act_when_blocked_in = SYS_flock});
+    EXPECT_EQ(result.settings_changed_when_acted, row.changed);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
     EXPECT_TRUE(result.settings_restored);
   }
+}
+
+namespace {
+
+// Descriptions that no system has, made once for the suite: a glass terminal
+// that cannot move its cursor, one that moves it otherwise than by ANSI
+// sequences, and one whose cursor motion is ANSI.
+const std::string& made_descriptions() {
+  static TempDir folder;
+  static const bool made = [] {
+    folder.write("descriptions.src",
+                 "test-glass|a terminal that only prints,\n\tam, cols#80, bel=^G, cr=\\r, "
+                 "cud1=\\n, ind=\\n,\n"
+                 "test-motion|a terminal with cursor motion of its own,\n\tam, cols#80, "
+                 "cr=\\r, cud1=\\n, ind=\\n, cup=\\EY%p1%' '%+%c%p2%' '%+%c,\n"
+                 "test-ansi|a terminal with ANSI cursor motion,\n\tam, cols#80, cr=\\r, "
+                 "cud1=\\n, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n");
+    return tool_succeeds(
+        {"/usr/bin/tic", "-x", "-o", folder.path(), folder.file("descriptions.src")});
+  }();
+  static const std::string path = made ? folder.path() : std::string();
+  return path;
+}
+
+}  // namespace
+
+// Terminals that take no control sequences, by their name or by their
+// description: the text and its own line ends alone, a lone LF starting the
+// next line in its first column, as the terminal's output processing makes it.
+TEST(Terminal, ADumbTerminalGetsPlainText) {
+  REQUIRE_FAKETIME();
+  ASSERT_FALSE(made_descriptions().empty()) << "tic could not make the descriptions";
+  const std::string collection =
+      "1. first\r\nlone\n" + std::string(79, 'x') + "\r\n" + crlf_lines(3, 20);
+  std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x')};
+  for (int line = 3; line <= 20; ++line) {
+    shown.push_back("line " + std::to_string(line));
+  }
+  shown.emplace_back("...");
+  for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    const RunResult result =
+        prepare_and_run(dir, collection, {.term = term, .terminfo = made_descriptions()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.rows, rows_of(shown));
+    EXPECT_TRUE(result.settings_restored);
+  }
+  // A name of no family, whose description has ANSI cursor motion.
+  TempDir dir;
+  const RunResult result =
+      prepare_and_run(dir, collection, {.term = "test-ansi", .terminfo = made_descriptions()});
+  EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
 }
 
 // Blinking left on by an earlier program is turned off for the joke; the

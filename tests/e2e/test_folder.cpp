@@ -56,21 +56,29 @@ std::string faketime_library() {
   return path;
 }
 
+bool tool_succeeds(const std::vector<std::string>& command) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+      argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 const std::string& russian_locales(const std::string& charset) {
   static TempDir folder;
   static std::map<std::string, std::string> made;
   if (const auto found = made.find(charset); found != made.end()) {
     return found->second;
   }
-  const std::string target = folder.file("ru_RU." + charset);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/usr/bin/localedef", "localedef", "-i", "ru_RU", "-f", charset.c_str(), target.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool done = tool_succeeds(
+      {"/usr/bin/localedef", "-i", "ru_RU", "-f", charset, folder.file("ru_RU." + charset)});
   return made[charset] = done ? folder.path() : std::string();
 }

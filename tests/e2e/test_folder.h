@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // A folder of its own for one test, removed afterwards.
 class TempDir {
@@ -24,6 +25,9 @@ class TempDir {
 // A copy of a built program in the test's folder, where an unprivileged user
 // can run it even when the build tree is closed to others.
 std::string runnable_copy(const TempDir& dir, const std::string& program);
+
+// Runs a tool of the system (by its path) to its end: whether it succeeded.
+bool tool_succeeds(const std::vector<std::string>& command);
 
 // The libfaketime library, or empty when it is not installed.
 std::string faketime_library();

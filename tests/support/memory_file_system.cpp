@@ -77,17 +77,20 @@ FailureCode MemoryFileSystem::write(FileHandle handle, const std::uint8_t* bytes
   File& file = file_of(handle);
   OpenFile& open = open_.at(handle);
   written = 0;
-  if (file.faults.write != FAILURE_NONE) {
+  ++file.writes;
+  if (file.faults.write != FAILURE_NONE &&
+      (file.faults.failing_write == 0 || file.faults.failing_write == file.writes)) {
     return file.faults.write;
   }
   if (open.mode == OpenMode::append) {
     open.position = file.bytes.size();
   }
   std::size_t take = length;
-  if (file.faults.disk_limit) {
-    const std::size_t room =
-        *file.faults.disk_limit > open.position ? *file.faults.disk_limit - open.position : 0;
-    take = std::min(take, room);
+  for (const std::optional<std::size_t>& limit :
+       {file.faults.disk_limit, file.faults.file_size_limit}) {
+    if (limit) {
+      take = std::min<std::size_t>(take, *limit > open.position ? *limit - open.position : 0);
+    }
   }
   if (file.bytes.size() < open.position + take) {
     file.bytes.resize(open.position + take);
@@ -98,13 +101,22 @@ FailureCode MemoryFileSystem::write(FileHandle handle, const std::uint8_t* bytes
   return take < length ? FAILURE_DISK_WRITE : FAILURE_NONE;
 }
 
-FailureCode MemoryFileSystem::cut(FileHandle handle, std::uint64_t length) {
+FailureCode MemoryFileSystem::cut(FileHandle handle, std::uint64_t from_size,
+                                  std::uint64_t length) {
   File& file = file_of(handle);
   if (file.faults.cut != FAILURE_NONE) {
     return file.faults.cut;
   }
+  if (file.bytes.size() != from_size || length > from_size) {
+    return FAILURE_FILE_CHANGED;
+  }
   file.bytes.resize(length);
   return FAILURE_NONE;
+}
+
+FailureCode MemoryFileSystem::room_for(FileHandle handle, std::uint64_t size) {
+  const std::optional<std::size_t>& limit = file_of(handle).faults.file_size_limit;
+  return limit && size > *limit ? FAILURE_DISK_WRITE : FAILURE_NONE;
 }
 
 FailureCode MemoryFileSystem::close(FileHandle handle) {

@@ -22,6 +22,13 @@ struct FileFaults {
   FailureCode close = FAILURE_NONE;
   // The disk holds the file up to this size and reports itself full beyond.
   std::optional<std::size_t> disk_limit;
+  // The process may make files no larger than this: a write from there on
+  // takes nothing, one that would pass it takes what fits; both fail with
+  // FAILURE_DISK_WRITE, as the host's EFBIG does.
+  std::optional<std::size_t> file_size_limit;
+  // Only this write (counted from 1) fails with `write`, taking nothing;
+  // the others succeed. 0: every write fails with it.
+  int failing_write = 0;
   // Reads fail with `read` only from this position on.
   std::uint64_t read_fails_at = 0;
 };
@@ -33,6 +40,7 @@ class MemoryFileSystem final : public FileSystem {
   struct File {
     std::vector<std::uint8_t> bytes;
     FileFaults faults;
+    int writes = 0;
   };
 
   void add(const std::string& name, const std::string& bytes, FileFaults faults = {});
@@ -52,7 +60,8 @@ class MemoryFileSystem final : public FileSystem {
                    std::size_t& got) override;
   FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,
                     std::size_t& written) override;
-  FailureCode cut(FileHandle handle, std::uint64_t length) override;
+  FailureCode cut(FileHandle handle, std::uint64_t from_size, std::uint64_t length) override;
+  FailureCode room_for(FileHandle handle, std::uint64_t size) override;
   FailureCode close(FileHandle handle) override;
 
  private:

@@ -19,6 +19,7 @@ class MemoryTerminal final : public TerminalDevice {
     ++sends;
   }
   void discard_input() override { ++discards; }
+  void resize(int width) { width_ = width; }
 
   int first_column = -1;  // where the host says the cursor starts; -1: unknown
   std::string sent;

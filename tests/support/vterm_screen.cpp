@@ -43,6 +43,12 @@ void VtermScreen::feed(const std::string& bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
+void VtermScreen::resize(int rows, int columns) {
+  vterm_set_size(vterm_, rows, columns);
+  rows_ = rows;
+  columns_ = columns;
+}
+
 std::vector<std::string> VtermScreen::rows() const {
   return rows_marking(-1, -1);
 }

@@ -22,6 +22,7 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void feed(const std::string& bytes);
+  void resize(int rows, int columns);
 
   // Each row's text with a "|" after the last column, so trailing blanks show.
   std::vector<std::string> rows() const;

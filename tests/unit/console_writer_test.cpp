@@ -44,8 +44,15 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
        "\rab\x1b"
        "D",
        2},
-      {"LF is the plain terminal's own line end", PLAIN, 80, "\rab\n", "\rab\n", 2},
-      {"LF passes as it is to a stream", STREAM, 80, "ab\n", "ab\n", 2},
+      {"LF is the plain terminal's own line end", PLAIN, 80, "\rab\n", "\rab\n", 0},
+      // A stream is the system's text: a line ends with LF alone, and every
+      // line starts in the first column.
+      {"LF starts a stream's next line", STREAM, 80, "ab\ncd", "ab\ncd", 2},
+      {"CR LF is a stream's LF", STREAM, 80, "ab\r\ncd", "ab\ncd", 2},
+      {"CR CR LF is one line end", STREAM, 80, "ab\r\r\n", "ab\n", 0},
+      {"a lone CR starts a stream's next line", STREAM, 80, "ab\rcd", "ab\ncd", 2},
+      {"a CR at a line's start adds nothing", STREAM, 80, "\rab\n\rcd", "ab\ncd", 2},
+      {"a CR waits for what follows", STREAM, 80, "ab\r", "ab", 2},
       {"BS in the first column does nothing", SCREEN, 80, "\r\b", "\r", 0},
       {"BS moves left without erasing", SCREEN, 80, "\rabc\b", "\rabc\b", 2},
       {"BEL beeps in place", SCREEN, 80, "\rab\a", "\rab\a", 2},
@@ -54,7 +61,7 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
        "D",
        0},
       {"a plain terminal wraps with its own line end", PLAIN, 3, "\rabc", "\rabc\r\n", 0},
-      {"a stream wraps with a line end", STREAM, 3, "abc", "abc\r\n", 0},
+      {"a stream wraps with a line end", STREAM, 3, "abc", "abc\n", 0},
       {"before the first CR the terminal wraps by itself", SCREEN, 3, "abcd", "abcd", -1},
       // The terminal may hold a wrap after the last glyph: a space takes it,
       // and the backspace steps back from wherever the space went.
@@ -145,7 +152,7 @@ TEST(ConsoleWriter, DrawsWithTheDevicesGlyphs) {
   for (Glyph& glyph : question_marks) {
     glyph = Glyph{{'?'}, 1};
   }
-  MemoryTerminal terminal(STREAM, 80, question_marks);
+  MemoryTerminal terminal(PLAIN, 80, question_marks);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   EXPECT_EQ(draw_all(writer, terminal, "\x80\r"), "?\r");
@@ -213,4 +220,46 @@ TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
   EXPECT_EQ(terminal.discards, 1);
   EXPECT_EQ(flag.raised.load(), 0);
   EXPECT_EQ(writer.column(), 0);
+}
+
+// The run's last output ends a line a CR left waiting, so that a failure
+// report starts a line of its own.
+TEST(ConsoleWriter, FinishEndsTheLineOfAWaitingCr) {
+  MemoryTerminal terminal(STREAM, 80);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  draw_all(writer, terminal, "ab\r");
+  writer.finish();
+  EXPECT_EQ(terminal.sent, "ab\n");
+}
+
+// A terminal resized during the run: the width is asked again after each
+// send, and a cursor the narrower screen moved is taken as unknown until the
+// next CR.
+TEST(ConsoleWriter, TakesANewWidthAfterEachSend) {
+  struct Row {
+    const char* name;
+    int first_width;
+    std::string before;
+    int width;
+    std::string bytes;
+    std::string output;
+  };
+  const Row rows[] = {
+      {"narrower", 4, "\r", 3, "abcd",
+       "\rabc\r\x1b"
+       "D"
+       "d"},
+      {"wider", 4, "\r", 6, "abcd", "\rabcd"},
+      {"narrower than the column", 80, "\rabcde", 3, "f\rgh", "\rabcdef \b\rgh"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryTerminal terminal(SCREEN, row.first_width);
+    BreakFlag flag;
+    ConsoleWriter writer(terminal, flag);
+    draw_all(writer, terminal, row.before);
+    terminal.resize(row.width);
+    EXPECT_EQ(draw_all(writer, terminal, row.bytes), row.output);
+  }
 }

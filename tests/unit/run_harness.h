@@ -22,8 +22,7 @@ struct DoubleRun {
   }
 
   Stop run() {
-    const Stop stop = run_sequence(files, clock, screen, flag);
-    screen.sync();
+    const Stop stop = finish_run(screen, run_sequence(files, clock, screen, flag));
     view.feed(terminal.sent);
     return stop;
   }

@@ -41,8 +41,8 @@ TEST(RunSequence, MissingJokeFileStopsAfterTheTitle) {
 }
 
 // The break key pressed while the log is written shows after the title line.
-// Pressed once the excerpt has begun, the joke file's next operation ends the
-// run as it stands, as a break during any of its reads does.
+// Pressed once the excerpt has begun, the joke file's next operation stops
+// the run as it stands, and "^C" follows there, as after a flush.
 TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
   struct Row {
     const char* name;
@@ -52,7 +52,7 @@ TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
   };
   const Row rows[] = {
       {"during the log", 1, {TITLE_TEXT, "^C"}, 1},
-      {"during the excerpt's clock reading", 2, {TITLE_TEXT, ""}, 0},
+      {"during the excerpt's clock reading", 2, {TITLE_TEXT, "", "^C"}, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -2,6 +2,10 @@
 
 #include <ctime>
 
+PosixClock::PosixClock() {
+  ::tzset();
+}
+
 LocalTime PosixClock::now() {
   timespec instant{};
   ::clock_gettime(CLOCK_REALTIME, &instant);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,10 +81,32 @@ FailureCode PosixFileSystem::write(FileHandle handle, const std::uint8_t* bytes,
   return FAILURE_NONE;
 }
 
-FailureCode PosixFileSystem::cut(FileHandle handle, std::uint64_t length) {
+// Programs that take no lock (a shell's "> log" or ">> log") may change the
+// file at any moment. Its size is looked at once more right before the cut,
+// which leaves only the moment between two system calls for them; the host
+// has no cut that tests the size itself.
+FailureCode PosixFileSystem::cut(FileHandle handle, std::uint64_t from_size, std::uint64_t length) {
+  std::uint64_t now = 0;
+  if (const FailureCode failure = size(handle, now); failure != FAILURE_NONE) {
+    return failure;
+  }
+  if (now != from_size || length > now) {
+    return FAILURE_FILE_CHANGED;
+  }
   return retry_interrupted([&] { return ::ftruncate(handle, static_cast<off_t>(length)); }) < 0
              ? last_error()
              : FAILURE_NONE;
+}
+
+// The process's file-size limit (ulimit -f): a write that would reach past
+// it fails with EFBIG.
+FailureCode PosixFileSystem::room_for(FileHandle /*handle*/, std::uint64_t size) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      size <= limit.rlim_cur) {
+    return FAILURE_NONE;
+  }
+  return failure_code_from_errno(EFBIG);
 }
 
 FailureCode PosixFileSystem::close(FileHandle handle) {

@@ -2,25 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/posix/host_charset.h"
 #include "platform/posix/process_lifetime.h"
-
-namespace {
-
-// A terminal that says it takes no control sequences: TERM is "dumb", or not
-// set at all.
-bool is_dumb_terminal() {
-  const char* term = std::getenv("TERM");
-  return term == nullptr || term[0] == '\0' || std::strcmp(term, "dumb") == 0;
-}
-
-}  // namespace
+#include "platform/posix/terminal_description.h"
 
 void PosixTerminal::take_over() {
   glyphs_ = &host_glyphs();
@@ -29,20 +17,30 @@ void PosixTerminal::take_over() {
     return;  // no controlling terminal: standard output, 80 columns
   }
   fd_ = fd;
-  kind_ = is_dumb_terminal() ? ConsoleKind::plain_terminal : ConsoleKind::screen;
-  winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) {
-    width_ = size.ws_col;
-  }
+  kind_ =
+      takes_ansi_sequences(std::getenv("TERM")) ? ConsoleKind::screen : ConsoleKind::plain_terminal;
   take_terminal(fd);
 }
 
+// Asked anew whenever the writer has sent its output, since the user may
+// resize the terminal while the run waits: one system call more a run than
+// asking once (at the title, and again after the title is sent), none a
+// byte. A handler for the resize signal would cost nothing until a resize,
+// but would interrupt every blocked call of the run, where an interruption
+// is the break key's way out.
+int PosixTerminal::width() const {
+  winsize size{};
+  if (kind_ == ConsoleKind::stream || ::ioctl(fd_, TIOCGWINSZ, &size) != 0) {
+    return 0;
+  }
+  return size.ws_col;
+}
+
 void PosixTerminal::send(const char* bytes, std::size_t length) {
+  take_terminal_again();
   send_all(fd_, bytes, length);
 }
 
 void PosixTerminal::discard_input() {
-  if (kind_ != ConsoleKind::stream) {
-    ::tcflush(fd_, TCIFLUSH);
-  }
+  discard_typed_keys();
 }

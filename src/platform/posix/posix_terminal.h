@@ -8,12 +8,12 @@
 // queued for the shell.
 class PosixTerminal final : public TerminalDevice {
  public:
-  // Opens the terminal, learns its width, its kind from TERM and its
+  // Opens the terminal, learns its kind from TERM and its description and its
   // character set from the locale, and turns echo off for the run.
   void take_over();
 
   ConsoleKind kind() const override { return kind_; }
-  int width() const override { return width_; }
+  int width() const override;
   const GlyphTable& glyphs() const override { return *glyphs_; }
   void send(const char* bytes, std::size_t length) override;
   void discard_input() override;
@@ -21,6 +21,5 @@ class PosixTerminal final : public TerminalDevice {
  private:
   int fd_ = 1;
   ConsoleKind kind_ = ConsoleKind::stream;
-  int width_ = 0;
   const GlyphTable* glyphs_ = &CP866_GLYPHS;
 };

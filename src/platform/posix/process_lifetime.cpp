@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,28 @@ termios saved_settings{};
 // Set only once saved_settings holds the settings the terminal had, and
 // before the terminal is changed.
 volatile std::sig_atomic_t settings_changed = 0;
+// The signal mask from before the log's window, put back after it: a signal
+// the launcher blocked stays blocked.
+sigset_t mask_before_hold{};
+
+// Blocks every signal from construction to destruction, so that the handlers
+// cannot run in the middle of what the main flow changes.
+class AllSignalsHeld {
+ public:
+  AllSignalsHeld() {
+    sigset_t all{};
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before_);
+  }
+  ~AllSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  AllSignalsHeld(const AllSignalsHeld&) = delete;
+  AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
+
+  const sigset_t& before() const { return before_; }
+
+ private:
+  sigset_t before_{};
+};
 
 struct sigaction handled_by(void (*handler)(int)) {
   struct sigaction action {};
@@ -63,7 +86,12 @@ void restore_terminal_settings() {
   }
 }
 
+// Called from the main flow and from the handlers alike: with every signal
+// held, a stop or a continue cannot come between the foreground check and
+// the saving of the settings, where its own taking of them would be saved
+// as the user's.
 void set_run_settings() {
+  const AllSignalsHeld held;
   if (settings_changed != 0 || !in_foreground()) {
     return;
   }
@@ -142,10 +170,14 @@ constexpr int OUTSIDE_SIGNALS[] = {SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGSTKF
 constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Every signal that would end the run from outside.
+// Every signal that would end the run from outside, or stop it while it
+// holds the log's lock, keeping every other run waiting.
 sigset_t endings() {
   sigset_t set{};
   sigemptyset(&set);
+  for (const int signal : JOB_STOP_SIGNALS) {
+    sigaddset(&set, signal);
+  }
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
   for (const int signal : OUTSIDE_SIGNALS) {
@@ -155,6 +187,29 @@ sigset_t endings() {
     sigaddset(&set, signal);
   }
   return set;
+}
+
+// A pipeline's programs share the terminal (a pager among them saves and
+// sets its settings as it starts and quits), so a run in one leaves them
+// alone. Some shells make a pipeline's pipes from socket pairs.
+bool in_a_pipeline() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits until fd takes bytes, with the signals the run lets through
+// unblocked meanwhile: until the first byte is written, the break key, an
+// ending or a stop still acts.
+void wait_until_writable(int fd, const sigset_t& run_mask) {
+  pollfd out{fd, POLLOUT, 0};
+  while (::ppoll(&out, 1, nullptr, &run_mask) < 0 && errno == EINTR) {
+    on_interrupted_call();
+  }
 }
 
 }  // namespace
@@ -201,12 +256,11 @@ void install_signal_handlers() {
 
 void hold_endings() {
   const sigset_t set = endings();
-  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  ::sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
 }
 
 void release_endings() {
-  const sigset_t set = endings();
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
 BreakFlag& break_key() {
@@ -214,12 +268,31 @@ BreakFlag& break_key() {
 }
 
 void take_terminal(int fd) {
+  if (in_a_pipeline()) {
+    return;
+  }
   terminal_fd = fd;
   set_run_settings();
 }
 
+void take_terminal_again() {
+  if (settings_changed == 0 && terminal_fd >= 0) {
+    set_run_settings();
+  }
+}
+
+// Only while the run's settings are in effect in the foreground: otherwise
+// the NOFLSH is not the run's, and a run in the background would be stopped
+// for trying and would throw away the shell's keys.
+void discard_typed_keys() {
+  if (settings_changed != 0 && in_foreground()) {
+    ::tcflush(terminal_fd, TCIFLUSH);
+  }
+}
+
 void on_interrupted_call() {
   if (break_key_flag.raised != 0) {
+    discard_typed_keys();
     end_process(FAILURE_INTERRUPTED);
   }
 }
@@ -238,6 +311,11 @@ void send_all(int fd, const char* bytes, std::size_t length) {
 void stop_with_failure(FailureCode code, CheckLocation location) {
   char report[FAILURE_REPORT_SIZE];
   format_failure_report(code, location, report);
+  // Once its first byte is written, the report is the run's answer: no
+  // signal may change the status after it. So every signal is held from
+  // then on, and the wait for room comes first.
+  const AllSignalsHeld held;
+  wait_until_writable(STDOUT_FILENO, held.before());
   // If it cannot be written, the exit status still says it.
   send_all(STDOUT_FILENO, report, sizeof report);
   end_process(code);

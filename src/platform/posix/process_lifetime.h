@@ -30,9 +30,11 @@ void guard_standard_descriptors();
 // a failed write.
 void install_signal_handlers();
 
-// Between these, a signal that would end the run from outside waits until
-// release_endings(), where it takes effect: the log, once cut, is always
-// written and closed before the run can end.
+// Between these, a signal that would end the run from outside, or stop it,
+// waits until release_endings(), where it takes effect: the log, once cut,
+// is always written and closed before the run can end, and no other run
+// waits for its lock on a stopped one. The mask from before is put back, so
+// a signal the launcher blocked stays blocked.
 void hold_endings();
 void release_endings();
 
@@ -43,12 +45,25 @@ BreakFlag& break_key();
 // stay queued for the shell instead of showing inside the joke, and keeps the
 // queues from being flushed by the break key. A run in the background leaves
 // the terminal to the foreground, and so does a run that is no longer in the
-// foreground when it ends: the shell has the terminal then.
+// foreground when it ends: the shell has the terminal then. A run whose
+// standard input or output is a pipe leaves the settings to the other
+// programs of its pipeline.
 void take_terminal(int fd);
 
+// Before a flush: a run brought back to the foreground without being
+// continued (a shell's fg of a job it had continued in the background) takes
+// its settings again. Costs nothing while they are in effect.
+void take_terminal_again();
+
+// Drops the keys typed so far, as the terminal's own break key would have
+// done but for the run's settings; a run that did not change them leaves
+// that to the terminal.
+void discard_typed_keys();
+
 // A system call that a signal interrupted. If the break key caused it, the
-// run ends at once with status 255 (the stuck call is how the user gets out);
-// otherwise the caller simply repeats the call. Call only when errno is EINTR.
+// run ends at once with status 255 and the keys typed so far dropped (the
+// stuck call is how the user gets out); otherwise the caller simply repeats
+// the call. Call only when errno is EINTR.
 void on_interrupted_call();
 
 // Makes a system call, repeating it when a signal other than the break key
@@ -70,5 +85,6 @@ auto retry_interrupted(Call call) {
 void send_all(int fd, const char* bytes, std::size_t length);
 
 // The failure report, end_run() and end_process() (here: the terminal put
-// back, every signal blocked first, safe in a signal handler) are declared
+// back, every signal blocked first, safe in a signal handler; no signal
+// changes the status once the report's first byte is written) are declared
 // in platform/process_end.h.

@@ -16,6 +16,9 @@ WORD saved_attributes = 0;
 // Set once the saved settings hold what the console had, and before it is
 // changed; cleared by whichever thread puts them back first.
 std::atomic<bool> settings_changed = false;
+// The failure report's code once the report is being written: from then on
+// it is the status, whatever the console's events.
+std::atomic<int> report_code = -1;
 
 void restore_console() {
   if (settings_changed.exchange(false)) {
@@ -31,7 +34,8 @@ BOOL WINAPI on_console_event(DWORD event) {
   }
   // The window is closing, or the session ends: the system would end the
   // process moments later with a status of its own.
-  end_process(FAILURE_INTERRUPTED);
+  const int code = report_code.load();
+  end_process(code >= 0 ? code : FAILURE_INTERRUPTED);
 }
 
 }  // namespace
@@ -79,6 +83,7 @@ void stop_with_failure(FailureCode code, CheckLocation location) {
   restore_console();
   char report[FAILURE_REPORT_SIZE];
   format_failure_report(code, location, report);
+  report_code = code;
   // If it cannot be written, the exit status still says it.
   send_to_standard_output(report, sizeof report);
   end_process(code);

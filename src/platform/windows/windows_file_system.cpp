@@ -121,13 +121,28 @@ FailureCode WindowsFileSystem::write(FileHandle handle, const std::uint8_t* byte
   return FAILURE_NONE;
 }
 
-FailureCode WindowsFileSystem::cut(FileHandle handle, std::uint64_t length) {
+// As on other hosts, a file another program has changed since the caller
+// looked is not cut.
+FailureCode WindowsFileSystem::cut(FileHandle handle, std::uint64_t from_size,
+                                   std::uint64_t length) {
+  std::uint64_t now = 0;
+  if (const FailureCode failure = size(handle, now); failure != FAILURE_NONE) {
+    return failure;
+  }
+  if (now != from_size || length > now) {
+    return FAILURE_FILE_CHANGED;
+  }
   HANDLE file = files_[handle].handle;
   LARGE_INTEGER position{};
   position.QuadPart = static_cast<LONGLONG>(length);
   if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
     return last_error();
   }
+  return FAILURE_NONE;
+}
+
+// Windows sets a process no file-size limit.
+FailureCode WindowsFileSystem::room_for(FileHandle /*handle*/, std::uint64_t /*size*/) {
   return FAILURE_NONE;
 }
 

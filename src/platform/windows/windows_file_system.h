@@ -21,7 +21,8 @@ class WindowsFileSystem final : public FileSystem {
                    std::size_t& got) override;
   FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,
                     std::size_t& written) override;
-  FailureCode cut(FileHandle handle, std::uint64_t length) override;
+  FailureCode cut(FileHandle handle, std::uint64_t from_size, std::uint64_t length) override;
+  FailureCode room_for(FileHandle handle, std::uint64_t size) override;
   FailureCode close(FileHandle handle) override;
 
  private:

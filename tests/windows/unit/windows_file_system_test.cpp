@@ -77,7 +77,9 @@ TEST_F(WindowsFiles, CutsAndAppendsAtTheEnd) {
   std::size_t got = 0;
   EXPECT_EQ(files.read_at(handle, 6, tail, sizeof tail, got), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(tail), got), "tail");
-  EXPECT_EQ(files.cut(handle, 5), 0);
+  // A size that is no longer the file's leaves it uncut.
+  EXPECT_NE(files.cut(handle, 9, 5), 0);
+  EXPECT_EQ(files.cut(handle, 10, 5), 0);
   std::size_t written = 0;
   EXPECT_EQ(files.write(handle, bytes_of("two\r\n"), 5, written), 0);
   EXPECT_EQ(written, 5U);

@@ -1,0 +1,185 @@
+// The break key at every kind of check point, and job control around the
+// terminal's settings and the log's lock.
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <csignal>
+
+#include "e2e_support.h"
+
+namespace {
+
+std::size_t count_of(const std::vector<std::string>& rows, const std::string& text) {
+  std::size_t count = 0;
+  for (const std::string& row : rows) {
+    for (std::size_t at = row.find(text); at != std::string::npos; at = row.find(text, at + 1)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// A folder whose collection is a pipe that nobody writes: a read of it waits.
+void prepare_waiting_collection(const TempDir& dir) {
+  dir.write("log", "");
+  ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
+}
+
+}  // namespace
+
+// The break key, typed or sent, at eight points of one excerpt: at the
+// collection's open, in the number search, between the number's digits,
+// among the lines, at the close. The collection is read 16 bytes at a
+// time, the screen brought up to date before each read, and the run held
+// at the point until the break key comes. Every time the screen stays as
+// it stands with "^C" and a line end after it, once, and the keys typed
+// before the break are gone.
+TEST(BreakKey, EveryCheckPointShowsCaretCOnce) {
+  REQUIRE_FAKETIME();
+  const std::string collection = "Jokes as told\r\n12. first\r\n" + crlf_lines(2, 20);
+  struct Row {
+    const char* name;
+    const char* hold_at;
+    std::size_t row;
+    std::string row_text;
+  };
+  const Row rows[] = {
+      {"the open", "open", 2, "^C"},
+      {"the search's read", "1", 2, "^C"},
+      {"the read between the digits", "2", 2, "^C"},
+      {"the read after line 2's text", "3", 3, "line 2^C"},
+      {"a read in line 10", "7", 11, "line 1^C"},
+      {"a read at line 16's start", "10", 17, "^C"},
+      {"the last read", "12", 20, "line ^C"},
+      {"the close", "close", 22, "...^C"},
+  };
+  struct Way {
+    const char* name;
+    std::string keys;
+    int signal;
+  };
+  const Way ways[] = {{"typed", "ls\r\x03", 0}, {"sent", "ls\r", SIGINT}};
+  for (const Row& row : rows) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(row.name) + ", " + way.name);
+      TempDir dir;
+      const RunResult result =
+          prepare_and_run(dir, collection,
+                          {.columns = 20,
+                           .preload = HELD_COLLECTION_SHIM,
+                           .preload_environment = {std::string("HOLD_AT=") + row.hold_at},
+                           .type_keys = way.keys,
+                           .send_signal = way.signal,
+                           .act_when_blocked_in = SYS_rt_sigtimedwait});
+      EXPECT_EQ(result.status, 255);
+      EXPECT_EQ(result.rows[row.row], rows_of({row.row_text}, 25, 20)[0]);
+      EXPECT_EQ(count_of(result.rows, "^C"), 1U);
+      EXPECT_EQ(result.cursor_row, static_cast<int>(row.row) + 1);
+      EXPECT_EQ(result.cursor_column, 0);
+      EXPECT_EQ(result.left_for_the_shell, "");
+      EXPECT_TRUE(result.settings_restored);
+    }
+  }
+}
+
+// A run in the background that gets the break key (kill -INT %1) ends with
+// 255 without touching the keys typed for the shell: it is neither stopped
+// for trying to throw them away nor throws them away.
+TEST(BreakKey, ARunInTheBackgroundLeavesTheTypedKeysToTheShell) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    bool waiting_collection;
+    std::string preload;
+    int signal;
+  };
+  const Row rows[] = {
+      {"taken at a flush", false, BREAK_KEY_SHIM, 0},
+      {"in a read that waits", true, "", SIGINT},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    if (row.waiting_collection) {
+      prepare_waiting_collection(dir);
+    } else {
+      prepare(dir, twenty_lines());
+    }
+    const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
+                                             .typed_before = "ls\r",
+                                             .preload = row.preload,
+                                             .shell = Shell::runs_it_in_background,
+                                             .send_signal = row.signal,
+                                             .act_when_blocked_in = SYS_read});
+    EXPECT_EQ(result.shell_saw, "");  // never stopped
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.left_for_the_shell, "ls\n");
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// Ctrl-Z, or a continue, arriving just as the run takes the terminal's
+// settings, after its foreground check: the settings it saves are still the
+// user's, and they come back at the end.
+TEST(JobControl, TakingTheSettingsIsSafeFromAStopOrAContinue) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    int signal;
+    Shell shell;
+    std::string shell_saw;
+  };
+  const Row rows[] = {
+      {"Ctrl-Z", SIGTSTP, Shell::continues_in_foreground, "="},
+      {"SIGCONT", SIGCONT, Shell::none, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result =
+        prepare_and_run(dir, twenty_lines(),
+                        {.preload = SETTINGS_SIGNAL_SHIM,
+                         .preload_environment = {"SHIM_SIGNAL=" + std::to_string(row.signal)},
+                         .shell = row.shell});
+    EXPECT_EQ(result.shell_saw, row.shell_saw);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows[22], rows_of({"..."})[0]);
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// Stopped while it waits for the log, continued in the background, then
+// given the terminal with no continue (as a shell's fg does for a job that
+// is running): the run's settings are taken again at its next flush, so
+// echo is off again while it goes on.
+TEST(JobControl, BackInTheForegroundWithoutAContinueTheRunTakesItsSettingsAgain) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  prepare_waiting_collection(dir);
+  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
+                                           .hold_log_lock = true,
+                                           .shell = Shell::gives_it_the_terminal_without_continuing,
+                                           .type_keys = "\x1a",
+                                           .act_when_blocked_in = SYS_flock});
+  EXPECT_EQ(result.shell_saw, "=e");
+  EXPECT_EQ(result.status, 255);  // the shell's SIGTERM
+  EXPECT_TRUE(result.settings_restored);
+}
+
+// Signals that whoever started the run blocked, and had already sent, stay
+// blocked: the run goes on to its joke, as it would have had they come
+// after its end.
+TEST(JobControl, SignalsBlockedAtTheStartStayBlocked) {
+  REQUIRE_FAKETIME();
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    const RunResult result = prepare_and_run(dir, twenty_lines(), {.blocked_signals = {signal}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.rows[22], rows_of({"..."})[0]);
+    EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
