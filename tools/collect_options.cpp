@@ -133,9 +133,9 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
-          return usage_error(formatted(
-              translated("--size takes a number of bytes, at most %llu MiB, not '%s'"),
-              MAX_SIZE >> 20U, optarg));
+          return usage_error(
+              formatted(translated("--size takes a number of bytes, at most %llu MiB, not '%s'"),
+                        MAX_SIZE >> 20U, optarg));
         }
         break;
       case FROM_OPTION:
