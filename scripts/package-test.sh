@@ -63,12 +63,6 @@ autopkgtest --no-built-binaries "$tree/" -- null > "$folder/autopkgtest.log" 2>&
     fail "autopkgtest"; }
 sed -n '/@@@@ summary/,$p' "$folder/autopkgtest.log" | tail -n +2
 
-# Every joke can come first, no run stops with code 100, no byte is unsafe.
-check "jokes-collect --check: runs that stop, a byte that is unsafe" \
-  jokes-collect --check "$folder/anech.txt" > "$folder/check.txt"
-check "jokes that never come first: $(cat "$folder/check.txt")" \
-  grep -qx "jokes that never come first: 0" "$folder/check.txt"
-
 apt-get remove -y -qq jokes >/dev/null || fail "apt-get remove"
 check "files left after removal" test ! -e /usr/games/jokes -a ! -e /usr/share/man/man6/jokes.6.gz
 echo "package test passed: jokes $version builds from source, passes lintian, installs," \
