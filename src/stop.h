@@ -5,8 +5,9 @@
 #include "platform/failure_code.h"
 
 // Why the run is to end early, carried back from the step that saw it to
-// end_run(), which ends the process; no step ends it itself. An empty Stop means "go on";
-// FAILURE_INTERRUPTED means the break key: status 255 and no failure report.
+// end_run(), which ends the process; no step ends it itself. An empty Stop
+// means "go on"; FAILURE_INTERRUPTED means the break key: status 255 and no
+// failure report.
 struct Stop {
   FailureCode code = FAILURE_NONE;
   CheckLocation location = CheckLocation::none;
