@@ -54,7 +54,8 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
   int column = kind == ConsoleKind::stream ? 0 : -1;
   for (std::size_t at = 0; at < sent.size();) {
     const auto byte = static_cast<unsigned char>(sent[at]);
-    require(column < width || byte == '\r');  // the wrap follows the last column at once
+    // The wrap follows the last column at once: CR first, or a stream's LF.
+    require(column < width || byte == '\r' || (!ansi && byte == '\n'));
     if (byte == '\r') {
       column = 0;
       ++at;
@@ -62,7 +63,10 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
       require(column != 0);
       column -= column > 0 ? 1 : 0;
       ++at;
-    } else if (byte == '\a' || (!ansi && byte == '\n')) {
+    } else if (byte == '\a') {
+      ++at;
+    } else if (!ansi && byte == '\n') {
+      column = 0;  // a plain terminal's LF, and a stream's, starts the next line
       ++at;
     } else if (byte == 0x1B) {
       require(ansi && at + 1 < sent.size() && sent[at + 1] == 'D');
