@@ -20,8 +20,8 @@ constexpr Stop check_io(FailureCode pending, CheckLocation location) {
   return pending == FAILURE_NONE ? Stop{} : Stop{pending, location};
 }
 
-// The end of a screen statement: the writer reports no errors, so the only way
-// a screen statement stops the run is the break key.
-inline Stop end_screen_statement(ConsoleWriter& screen) {
+// The check that ends a screen statement: the writer reports no errors, so
+// the only way a screen statement stops the run is the break key.
+inline Stop check_screen(ConsoleWriter& screen) {
   return screen.check_break() ? Stop{FAILURE_INTERRUPTED} : Stop{};
 }
