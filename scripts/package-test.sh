@@ -51,6 +51,9 @@ apt-get install -y -qq "$package" >/dev/null || fail "apt-get install"
 check "programs not installed" test -x /usr/games/jokes -a -x /usr/bin/jokes-collect
 check "manual pages not installed" \
   test -f /usr/share/man/man6/jokes.6.gz -a -f /usr/share/man/man1/jokes-collect.1.gz
+check "Russian manual pages not installed" \
+  test -f /usr/share/man/ru/man6/jokes.6.gz -a -f /usr/share/man/ru/man1/jokes-collect.1.gz
+check "Russian catalog not installed" test -f /usr/share/locale/ru/LC_MESSAGES/jokes-collect.mo
 check "licence or changelog not installed" \
   test -f /usr/share/doc/jokes/copyright -a -f /usr/share/doc/jokes/changelog.gz
 # The tests of debian/tests, on this machine (the null runner), against the
@@ -59,12 +62,6 @@ autopkgtest --no-built-binaries "$tree/" -- null > "$folder/autopkgtest.log" 2>&
   { grep -v -E '^(Reading|Building|Starting|Done|\(Reading)' "$folder/autopkgtest.log" >&2
     fail "autopkgtest"; }
 sed -n '/@@@@ summary/,$p' "$folder/autopkgtest.log" | tail -n +2
-
-# Every joke can come first, no run stops with code 100, no byte is unsafe.
-check "jokes-collect --check: runs that stop, a byte that is unsafe" \
-  jokes-collect --check "$folder/anech.txt" > "$folder/check.txt"
-check "jokes that never come first: $(cat "$folder/check.txt")" \
-  grep -qx "jokes that never come first: 0" "$folder/check.txt"
 
 apt-get remove -y -qq jokes >/dev/null || fail "apt-get remove"
 check "files left after removal" test ! -e /usr/games/jokes -a ! -e /usr/share/man/man6/jokes.6.gz

@@ -7,6 +7,7 @@
 #include "output_inspect.h"
 #include "output_target.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ namespace {
 const char* other_than_file(TargetKind kind) {
   switch (kind) {
     case TargetKind::DEVICE:
-      return "a device";
+      return translated("a device");
     case TargetKind::PIPE:
-      return "a named pipe";
+      return translated("a named pipe");
     case TargetKind::LOCAL_SOCKET:
-      return "a socket";
+      return translated("a socket");
     case TargetKind::LINK:
-      return "a symbolic link";
+      return translated("a symbolic link");
     default:
       return nullptr;
   }
@@ -39,8 +40,8 @@ bool refused(const std::string& name, const TargetState& target) {
   }
   if (const char* what = other_than_file(target.kind); what != nullptr) {
     const bool link = target.kind == TargetKind::LINK;
-    complain(name + " is " + what + ", not a regular file: it is left as it is" +
-             (link ? "; name the file it leads to" : ""));
+    complain(formatted(translated("%s is %s, not a regular file: it is left as it is%s"),
+                       name.c_str(), what, link ? translated("; name the file it leads to") : ""));
     return true;
   }
   return false;
@@ -64,7 +65,8 @@ bool output_allowed(const std::string& name, OutputChoice choice,
     // "-o - >> in.txt" would grow the input with copies of itself.
     FileIdentity output;
     if (standard_output_identity(output) && is_an_input(output, inputs)) {
-      complain("standard output is also an input: write the collection to another file");
+      complain(formatted(translated("%s is also an input: write the collection to another file"),
+                         translated("standard output")));
       return false;
     }
     return true;
@@ -75,17 +77,20 @@ bool output_allowed(const std::string& name, OutputChoice choice,
   }
   if (target.kind == TargetKind::REGULAR) {
     if (is_an_input(target.identity, inputs)) {
-      complain(name + " is also an input: write the collection to another file");
+      complain(formatted(translated("%s is also an input: write the collection to another file"),
+                         name.c_str()));
       return false;
     }
     if (!choice.replace) {
-      complain(name + " already exists; use --force to replace it");
+      complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
       return false;
     }
   }
   for (const std::string& left :
        choice.quiet ? std::vector<std::string>{} : leftover_stagings(name)) {
-    complain("warning: " + left + " is a collection a killed run left unfinished; remove it");
+    complain(
+        formatted(translated("warning: %s is a collection a killed run left unfinished; remove it"),
+                  left.c_str()));
   }
   return true;
 }
@@ -94,7 +99,7 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   if (name == STANDARD_STREAM) {
     const int error = write_standard_output(bytes);
     if (error != 0) {
-      complain("standard output", error);
+      complain(translated("standard output"), error);
     }
     return error == 0;
   }
@@ -106,12 +111,12 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   if (error == EEXIST && !replace) {
     // What appeared meanwhile: a link, say, which --force would not replace.
     if (!refused(name, target_state(name))) {
-      complain(name + " already exists; use --force to replace it");
+      complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
     }
   } else if (error == EACCES) {
     // The file is made new beside the old; the folder is what refuses it.
-    complain("the folder " + output_folder(name) + " cannot take a new file (" + name +
-             "): " + std::strerror(error));
+    complain(formatted(translated("the folder %s cannot take a new file (%s): %s"),
+                       output_folder(name).c_str(), name.c_str(), std::strerror(error)));
   } else if (error != 0) {
     complain(name, error);
   }

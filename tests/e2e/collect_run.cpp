@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "child_setup.h"
 
 namespace {
@@ -25,9 +27,18 @@ std::vector<std::string> environment_of(const Start& start) {
   if (start.preload.empty() && start.environment.empty()) {
     return {};
   }
+  // The start's own setting of a variable takes its place: the C library
+  // reads the first.
+  const auto set_by_start = [&start](const std::string& variable) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    return std::any_of(start.environment.begin(), start.environment.end(),
+                       [&name](const std::string& own) { return own.starts_with(name); });
+  };
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    environment.emplace_back(*variable);
+    if (!set_by_start(*variable)) {
+      environment.emplace_back(*variable);
+    }
   }
   environment.insert(environment.end(), start.environment.begin(), start.environment.end());
   if (!start.preload.empty()) {

@@ -116,9 +116,9 @@ void make_read_only(const std::string& folder) {
                  command, environment);
 }
 
-std::string screen_text(const VtermScreen& screen) {
+std::string screen_text(const VtermScreen& emulator) {
   std::string text;
-  for (const std::string& row : screen.rows()) {
+  for (const std::string& row : emulator.rows()) {
     text += row;
   }
   return text;
@@ -182,17 +182,17 @@ bool type_keys(int master, int slave, const std::string& keys) {
 
 // As a terminal window does when the user drags its edge: the new size, then
 // the kernel's SIGWINCH to the foreground.
-void resize(int master, VtermScreen& screen, int rows, int columns) {
+void resize(int master, VtermScreen& emulator, int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  screen.resize(rows, columns);
+  emulator.resize(rows, columns);
   ::ioctl(master, TIOCSWINSZ, &size);
 }
 
-bool act(pid_t pid, int master, int slave, VtermScreen& screen, const RunOptions& options) {
+bool act(pid_t pid, int master, int slave, VtermScreen& emulator, const RunOptions& options) {
   if (options.resize_to_columns > 0) {
-    resize(master, screen, options.rows, options.resize_to_columns);
+    resize(master, emulator, options.rows, options.resize_to_columns);
   }
   const bool taken_in = type_keys(master, slave, options.type_keys);
   if (options.send_signal != 0) {
@@ -459,8 +459,8 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
     return run_without_terminal(dir, options);
   }
   auto shown = std::make_shared<VtermScreen>(options.rows, options.columns, options.utf8_terminal);
-  VtermScreen& screen = *shown;
-  screen.feed(options.prompt);
+  VtermScreen& emulator = *shown;
+  emulator.feed(options.prompt);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -491,7 +491,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   // so that input left on it after the run can be seen. Whatever the
   // terminal answers goes there too, as a real one's answer would.
   bool replied = false;
-  screen.on_reply = [master, &replied](const char* bytes, std::size_t length) {
+  emulator.on_reply = [master, &replied](const char* bytes, std::size_t length) {
     ::write(master, bytes, length);
     replied = true;
   };
@@ -507,13 +507,13 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   while (std::chrono::steady_clock::now() < deadline) {
     const pid_t program = program_of(pid, options.shell);
     if (!acted && ((!options.act_when_shown.empty() &&
-                    screen_text(screen).find(options.act_when_shown) != std::string::npos) ||
+                    screen_text(emulator).find(options.act_when_shown) != std::string::npos) ||
                    (options.act_when_blocked_in && program > 0 &&
                     blocked_in(program, *options.act_when_blocked_in)))) {
       termios now{};
       ::tcgetattr(slave, &now);
       result.settings_changed_when_acted = std::memcmp(&before, &now, sizeof now) != 0;
-      input_settled = act(program, master, slave, screen, options) && input_settled;
+      input_settled = act(program, master, slave, emulator, options) && input_settled;
       acted = true;
     }
     if (lock >= 0 && acted &&
@@ -526,7 +526,7 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
       const ssize_t got = ::read(master, buffer, sizeof buffer);
       if (got > 0) {
         result.output.append(buffer, static_cast<std::size_t>(got));
-        screen.feed(std::string(buffer, static_cast<std::size_t>(got)));
+        emulator.feed(std::string(buffer, static_cast<std::size_t>(got)));
         continue;
       }
     }
@@ -553,14 +553,14 @@ RunResult run_jokes(const TempDir& dir, const RunOptions& options) {
   ::close(slave);
   ::close(master);
   decode_status(wait_status, result);
-  result.rows = screen.rows();
-  result.grid = screen.grid();
-  result.cursor_row = screen.cursor_row();
-  result.cursor_column = screen.cursor_column();
-  result.bells = screen.bells();
+  result.rows = emulator.rows();
+  result.grid = emulator.grid();
+  result.cursor_row = emulator.cursor_row();
+  result.cursor_column = emulator.cursor_column();
+  result.bells = emulator.bells();
   result.shell_saw = dir.read(SHELL_FILE);
   result.stopped_holding_a_lock = ::access(dir.file(LOCKED_FILE).c_str(), F_OK) == 0;
-  screen.on_reply = nullptr;
-  result.screen = shown;
+  emulator.on_reply = nullptr;
+  result.emulator = shown;
   return result;
 }

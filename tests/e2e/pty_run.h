@@ -108,7 +108,7 @@ struct RunResult {
   // program left the shell's settings alone, '!' if it changed them; 'T' for
   // a stop of a program run in the background.
   std::string shell_saw;
-  std::shared_ptr<const VtermScreen> screen;  // the terminal as the run left it
+  std::shared_ptr<const VtermScreen> emulator;  // the terminal as the run left it
 };
 
 // Runs the built program in dir on a pseudo-terminal of the given size, drawn

@@ -46,18 +46,18 @@ std::size_t utf8_length(unsigned char lead) {
 // own output. A terminal's column is unknown (-1) until the first CR; without
 // escape sequences an LF starts the next line in its first column.
 void check_output(std::string sent, ConsoleKind kind, int width, int final_column) {
-  const bool screen = kind == ConsoleKind::screen;
+  const bool ansi = kind == ConsoleKind::ansi_terminal;
   const std::string blink_off = "\x1b[25m";
-  if (screen) {
+  if (ansi) {
     require(sent.compare(0, blink_off.size(), blink_off) == 0);
     sent.erase(0, blink_off.size());
   }
   int column = kind == ConsoleKind::stream ? 0 : -1;
   for (std::size_t at = 0; at < sent.size();) {
     const auto byte = static_cast<unsigned char>(sent[at]);
-    const bool line_start = byte == '\r' || (!screen && byte == '\n');
-    require(column < width || line_start);  // the wrap follows the last column at once
-    if (line_start) {
+    // The wrap follows the last column at once: CR first, or a stream's LF.
+    require(column < width || byte == '\r' || (!ansi && byte == '\n'));
+    if (byte == '\r') {
       column = 0;
       ++at;
     } else if (byte == '\b') {
@@ -66,8 +66,11 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
       ++at;
     } else if (byte == '\a') {
       ++at;
+    } else if (!ansi && byte == '\n') {
+      column = 0;  // a plain terminal's LF, and a stream's, starts the next line
+      ++at;
     } else if (byte == 0x1B) {
-      require(screen && at + 1 < sent.size() && sent[at + 1] == 'D');
+      require(ansi && at + 1 < sent.size() && sent[at + 1] == 'D');
       at += 2;
     } else {
       const std::size_t length = utf8_length(byte);
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t near = data[0] % 4;
   const int width = 1 + data[1] % 132;
-  const ConsoleKind kinds[] = {ConsoleKind::screen, ConsoleKind::plain_terminal,
+  const ConsoleKind kinds[] = {ConsoleKind::ansi_terminal, ConsoleKind::plain_terminal,
                                ConsoleKind::stream};
   const ConsoleKind kind = kinds[data[2] % 3];
   MemoryFileSystem files;

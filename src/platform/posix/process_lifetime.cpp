@@ -1,4 +1,4 @@
-#include "platform/posix/process_lifetime.h"
+#include "platform/process_lifetime.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,13 +9,17 @@
 
 #include <csignal>
 
-#include "failure_report.h"
-#include "platform/errno_codes.h"
+#include "platform/posix/errno_codes.h"
+#include "platform/posix/signal_hooks.h"
+
+// The process's lifetime on POSIX (platform/process_lifetime.h), with the
+// hooks its terminal and file system use (signal_hooks.h). Nothing else
+// calls sigaction(), tcsetattr() or _exit().
 
 namespace {
 
 // Globals, because a signal handler may need them at any moment.
-BreakFlag break_key_flag;
+BreakFlag the_break_flag;
 int terminal_fd = -1;
 termios saved_settings{};
 // Set only once saved_settings holds the settings the terminal had, and
@@ -62,7 +66,7 @@ void set_handler(int signal, void (*handler)(int)) {
 // Installs the handler, unless the signal was ignored when the run started:
 // whoever ignored it (nohup, a shell starting a background job, trap '')
 // meant the run to go on through it.
-void take_over(int signal, void (*handler)(int)) {
+void handle_unless_ignored(int signal, void (*handler)(int)) {
   const struct sigaction action = handled_by(handler);
   struct sigaction before {};
   if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
@@ -115,7 +119,7 @@ sigset_t only(int signal) {
 
 // Takes the signal's own default action now, from inside its handler: the
 // process ends, or stops and later goes on from here.
-void take_default_action(int signal) {
+void act_by_default(int signal) {
   set_handler(signal, SIG_DFL);
   const sigset_t set = only(signal);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
@@ -124,7 +128,7 @@ void take_default_action(int signal) {
 }
 
 extern "C" void on_break(int /*signal*/) {
-  break_key_flag.raised = 1;
+  the_break_flag.raised = 1;
 }
 
 extern "C" void on_hang_up_or_terminate(int /*signal*/) {
@@ -138,7 +142,7 @@ extern "C" void on_fatal_signal(int signal) {
   restore_terminal_settings();
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
-  take_default_action(signal);
+  act_by_default(signal);
   ::_exit(FAILURE_INTERRUPTED);  // not reached: the default action ends the process
 }
 
@@ -147,7 +151,7 @@ extern "C" void on_fatal_signal(int signal) {
 extern "C" void on_job_stop(int signal) {
   const int saved_errno = errno;
   restore_terminal_settings();
-  take_default_action(signal);
+  act_by_default(signal);
   set_handler(signal, on_job_stop);
   errno = saved_errno;
 }
@@ -212,8 +216,8 @@ void wait_until_writable(int fd, const sigset_t& run_mask) {
   }
 }
 
-}  // namespace
-
+// Makes sure descriptors 0, 1 and 2 are open, so that no file the run opens
+// can take their place and receive the screen or the failure report.
 void guard_standard_descriptors() {
   // One call tells which of the three are closed: poll marks them invalid.
   pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
@@ -233,25 +237,35 @@ void guard_standard_descriptors() {
   }
 }
 
+// The handlers platform/process_lifetime.h describes. SIGPIPE and SIGXFSZ
+// are ignored, so that a closed pipe or a file-size limit becomes a failed
+// write.
 void install_signal_handlers() {
-  take_over(SIGINT, on_break);
-  take_over(SIGTERM, on_hang_up_or_terminate);
-  take_over(SIGHUP, on_hang_up_or_terminate);
+  handle_unless_ignored(SIGINT, on_break);
+  handle_unless_ignored(SIGTERM, on_hang_up_or_terminate);
+  handle_unless_ignored(SIGHUP, on_hang_up_or_terminate);
   for (const int signal : OUTSIDE_SIGNALS) {
-    take_over(signal, on_fatal_signal);
+    handle_unless_ignored(signal, on_fatal_signal);
   }
   for (const int signal : FAULT_SIGNALS) {
-    take_over(signal, on_fatal_signal);
+    handle_unless_ignored(signal, on_fatal_signal);
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    take_over(signal, on_fatal_signal);
+    handle_unless_ignored(signal, on_fatal_signal);
   }
   for (const int signal : JOB_STOP_SIGNALS) {
-    take_over(signal, on_job_stop);
+    handle_unless_ignored(signal, on_job_stop);
   }
-  take_over(SIGCONT, on_continue);
+  handle_unless_ignored(SIGCONT, on_continue);
   set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace
+
+void start_process() {
+  guard_standard_descriptors();
+  install_signal_handlers();
 }
 
 void hold_endings() {
@@ -263,19 +277,19 @@ void release_endings() {
   ::sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
-BreakFlag& break_key() {
-  return break_key_flag;
+BreakFlag& break_flag() {
+  return the_break_flag;
 }
 
-void take_terminal(int fd) {
+void set_up_terminal(TerminalHandle terminal) {
   if (in_a_pipeline()) {
     return;
   }
-  terminal_fd = fd;
+  terminal_fd = terminal;
   set_run_settings();
 }
 
-void take_terminal_again() {
+void set_up_terminal_again() {
   if (settings_changed == 0 && terminal_fd >= 0) {
     set_run_settings();
   }
@@ -291,7 +305,7 @@ void discard_typed_keys() {
 }
 
 void on_interrupted_call() {
-  if (break_key_flag.raised != 0) {
+  if (the_break_flag.raised != 0) {
     discard_typed_keys();
     end_process(FAILURE_INTERRUPTED);
   }
@@ -308,17 +322,19 @@ void send_all(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-void stop_with_failure(FailureCode code, CheckLocation location) {
-  char report[FAILURE_REPORT_SIZE];
-  format_failure_report(code, location, report);
-  // Once its first byte is written, the report is the run's answer: no
+void write_standard_output(const char* bytes, std::size_t length) {
+  send_all(STDOUT_FILENO, bytes, length);
+}
+
+void end_process_with_output(int status, const char* bytes, std::size_t length) {
+  // Once its first byte is written, the output is the run's answer: no
   // signal may change the status after it. So every signal is held from
   // then on, and the wait for room comes first.
   const AllSignalsHeld held;
   wait_until_writable(STDOUT_FILENO, held.before());
   // If it cannot be written, the exit status still says it.
-  send_all(STDOUT_FILENO, report, sizeof report);
-  end_process(code);
+  write_standard_output(bytes, length);
+  end_process(status);
 }
 
 void end_process(int status) {
