@@ -113,7 +113,7 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
     if (!refused(name, target_state(name))) {
       complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
     }
-  } else if (error == EACCES) {
+  } else if (error == EACCES && folder_refuses_new_files(name)) {
     // The file is made new beside the old; the folder is what refuses it.
     complain(formatted(translated("the folder %s cannot take a new file (%s): %s"),
                        output_folder(name).c_str(), name.c_str(), std::strerror(error)));

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,11 @@ std::string output_folder(const std::string& name) {
     return ".";
   }
   return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+bool folder_refuses_new_files(const std::string& name) {
+  return ::faccessat(AT_FDCWD, output_folder(name).c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
+         errno == EACCES;
 }
 
 TargetState target_state(const std::string& name) {

@@ -123,6 +123,10 @@ std::string output_folder(const std::string& name) {
   return name.substr(0, top ? slash + 1 : slash);
 }
 
+bool folder_refuses_new_files(const std::string& /*name*/) {
+  return false;
+}
+
 std::vector<std::string> leftover_stagings(const std::string& output) {
   const std::size_t slash = output.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);
