@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "child_setup.h"
+#include "programs_under_test.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ Child start_collect(const TempDir& dir, const Start& start) {
     return {};
   }
   const std::string program =
-      start.unprivileged ? runnable_copy(dir, JOKES_COLLECT_BINARY) : JOKES_COLLECT_BINARY;
+      start.unprivileged ? runnable_copy(dir, JOKES_COLLECT_PROGRAM) : JOKES_COLLECT_PROGRAM;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], STDOUT_FILENO);

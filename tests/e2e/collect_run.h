@@ -9,8 +9,8 @@
 
 #include "test_folder.h"
 
-// Runs of jokes-collect (JOKES_COLLECT_BINARY of the test program that
-// compiles this), standard output and error caught.
+// Runs of jokes-collect (JOKES_COLLECT_PROGRAM of the test program),
+// standard output and error caught.
 
 struct Outcome {
   int status = -1;  // exit status, -1 if ended by a signal

@@ -46,7 +46,8 @@ TEST(Failure, ReportsTheCodeWhereTheScreenStands) {
     EXPECT_EQ(result.cursor_row, static_cast<int>(row.text.size()));
     EXPECT_EQ(result.cursor_column, 0);
     EXPECT_TRUE(result.settings_restored);
-    // A stop before the first draw still takes in the terminal's answer.
+    // The run asks the terminal nothing, so a stop at any point leaves no
+    // answer behind for the shell.
     EXPECT_EQ(result.left_for_the_shell, "");
     EXPECT_EQ(::access(dir.file("log").c_str(), F_OK) == 0, row.has_log) << "log created";
   }

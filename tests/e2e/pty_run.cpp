@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "child_setup.h"
+#include "programs_under_test.h"
 #include "vterm_screen.h"
 
 namespace {
@@ -47,7 +48,7 @@ void make_read_only(const std::string& folder) {
 [[noreturn]] void exec_jokes(const TempDir& dir, const RunOptions& options) {
   // Copied while still privileged: the build tree may be closed to others.
   const std::string program =
-      options.unprivileged ? runnable_copy(dir, JOKES_BINARY) : std::string(JOKES_BINARY);
+      options.unprivileged ? runnable_copy(dir, JOKES_PROGRAM) : std::string(JOKES_PROGRAM);
   if (options.read_only_folder) {
     make_read_only(dir.path());
   }

@@ -37,7 +37,8 @@ class VtermScreen {
   bool blinking(int row, int column) const;
   int foreground(int row, int column) const;
 
-  // What the terminal answers (to a cursor query, say) goes here.
+  // What the terminal answers goes here, were anything it draws a question
+  // (the harness writes it back, as a real terminal's answer would come).
   std::function<void(const char*, std::size_t)> on_reply;
 
  private:
