@@ -474,9 +474,10 @@ TEST(Collect, ProgressOnATerminalIsPerFileAndClearedBeforeAMessage) {
   const std::string large(std::size_t{9} << 20U, 'x');
   dir.write("a.txt", large);
   dir.write("b.txt", large);
-  const RunResult run = run_jokes(
-      dir,
-      {.rows = 3, .command = {JOKES_COLLECT_BINARY, "-o", "-", "a.txt", "b.txt", "nothing.txt"}});
+  const RunResult run =
+      run_jokes(dir, {.terminal = {.rows = 3},
+                      .launcher = {.command = {JOKES_COLLECT_BINARY, "-o", "-", "a.txt", "b.txt",
+                                               "nothing.txt"}}});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("jokes-collect: reading b.txt: 9 of 9 MiB"), std::string::npos);
   EXPECT_EQ(run.rows, rows_of({"jokes-collect: nothing.txt: No such file or directory"}, 3));

@@ -40,7 +40,7 @@ TEST(Failure, ReportsTheCodeWhereTheScreenStands) {
     if (!row.collection.empty()) {
       dir.write("anech.txt", row.collection);
     }
-    const RunResult result = run_jokes(dir, {.fake_time = row.fake_time});
+    const RunResult result = run_jokes(dir, {.environment = {.fake_time = row.fake_time}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_EQ(result.cursor_row, static_cast<int>(row.text.size()));
@@ -71,7 +71,7 @@ TEST(Failure, ReadOnlyFilesAreAccessDeniedForAnUnprivilegedUser) {
     TempDir dir;
     dir.write("log", "old\r\n", row.log_mode);
     dir.write("anech.txt", twenty_lines(), row.joke_mode);
-    const RunResult result = run_jokes(dir, {.unprivileged = true});
+    const RunResult result = run_jokes(dir, {.limits = {.unprivileged = true}});
     EXPECT_EQ(result.status, 5);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_EQ(dir.read("anech.txt"), twenty_lines());

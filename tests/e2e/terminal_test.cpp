@@ -76,7 +76,8 @@ const std::vector<std::string> TWENTY_LINES_AFTER_ECHO = {
 TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunOptions options{.fake_time = MIDNIGHT, .stdout_file = dir.file("out.txt")};
+  const RunOptions options{.terminal = {.stdout_file = dir.file("out.txt")},
+                           .environment = {.fake_time = MIDNIGHT}};
   RunResult result = prepare_and_run(dir, twenty_lines(), options);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
@@ -99,7 +100,7 @@ TEST(Terminal, WithoutATerminalTheJokeIsText) {
       prepare_and_run(dir,
                       "1. " + std::string(77, '-') + "wrap\r\nlone\n" + std::string(79, 'x') +
                           "\r\nover\rprint\r\n" + crlf_lines(5, 20),
-                      {.controlling_terminal = false});
+                      {.terminal = {.present = false}});
   // The 80th column wraps at once; the 20th CR is drawn, its LF never read.
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.stdout_text, TITLE_ROW + "\n\n1. " + std::string(77, '-') +
@@ -128,7 +129,7 @@ TEST(Terminal, WithoutATerminalTheJokeIsText) {
                                     "line 20\n"
                                     "...");
   // A CR the collection ends with starts the report's line.
-  result = prepare_and_run(dir, "1. too short\r\nlast\r", {.controlling_terminal = false});
+  result = prepare_and_run(dir, "1. too short\r\nlast\r", {.terminal = {.present = false}});
   EXPECT_EQ(result.status, 100);
   EXPECT_EQ(result.stdout_text,
             TITLE_ROW + "\n\n1. too short\nlast\nRuntime error 100 at 0000:01F4.\r\n");
@@ -155,11 +156,12 @@ TEST(Terminal, TypedKeysAreLeftForTheShell) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                             {.typed_before = row.typed_before,
-                                              .hold_log_lock = !row.typed_while_held.empty(),
-                                              .type_keys = row.typed_while_held,
-                                              .act_when_blocked_in = SYS_flock});
+    const RunResult result =
+        prepare_and_run(dir, twenty_lines(),
+                        {.user = {.typed_before = row.typed_before,
+                                  .keys = row.typed_while_held,
+                                  .when_blocked_in = SYS_flock},
+                         .choreography = {.log_held = !row.typed_while_held.empty()}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, row.grid);
     EXPECT_EQ(result.left_for_the_shell, row.left);
@@ -272,8 +274,8 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, twenty_lines(), {.rows = 25, .columns = 19, .prompt = row.prompt});
+    const RunResult result = prepare_and_run(
+        dir, twenty_lines(), {.terminal = {.rows = 25, .columns = 19, .prompt = row.prompt}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, row.grid);
     EXPECT_EQ(result.left_for_the_shell, "");
@@ -312,11 +314,10 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     TempDir dir;
     dir.write("log", "");
     ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
-    const RunResult result =
-        run_jokes(dir, {.fake_time = MIDNIGHT,  // offset 0: no seek, straight to the read
-                        .type_keys = row.keys,
-                        .send_signal = row.signal_sent,
-                        .act_when_blocked_in = SYS_read});
+    const RunResult result = run_jokes(
+        dir, {// offset 0: no seek, straight to the read
+              .environment = {.fake_time = MIDNIGHT},
+              .user = {.keys = row.keys, .signal = row.signal_sent, .when_blocked_in = SYS_read}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.signal, row.ended_by);
     EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
@@ -332,8 +333,8 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   TempDir dir;
   dir.write("log", "");
   ASSERT_EQ(::symlink("/dev/zero", dir.file("anech.txt").c_str()), 0);
-  const RunResult result =
-      run_jokes(dir, {.fake_time = MIDNIGHT, .type_keys = "\x03", .act_when_shown = "Анекдоты"});
+  const RunResult result = run_jokes(dir, {.environment = {.fake_time = MIDNIGHT},
+                                           .user = {.keys = "\x03", .when_shown = "Анекдоты"}});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "", "^C"}));
   EXPECT_TRUE(result.settings_restored);
@@ -345,11 +346,11 @@ TEST(Terminal, ATerminalResizedDuringTheRunGetsItsNewWidth) {
   REQUIRE_FAKETIME();
   TempDir dir;
   const std::string long_line = "1. " + std::string(57, '-');
-  const RunResult result = prepare_and_run(dir, long_line + "\r\n" + crlf_lines(2, 20),
-                                           {.columns = 40,
-                                            .hold_log_lock = true,
-                                            .resize_to_columns = 80,
-                                            .act_when_blocked_in = SYS_flock});
+  const RunResult result =
+      prepare_and_run(dir, long_line + "\r\n" + crlf_lines(2, 20),
+                      {.terminal = {.columns = 40},
+                       .user = {.resize_to_columns = 80, .when_blocked_in = SYS_flock},
+                       .choreography = {.log_held = true}});
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> shown = {TITLE_ROW, "", long_line};
   for (int line = 2; line <= 20; ++line) {
@@ -368,21 +369,22 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   struct Row {
     const char* name;
     Shell shell;
-    std::string shell_saw;
+    ShellSaw shell_saw;
   };
   const Row rows[] = {
-      {"fg", Shell::continues_in_foreground, "="},
-      {"bg, then fg", Shell::continues_in_background_first, "=e"},
-      {"twice", Shell::stops_it_twice, "=="},
+      {"fg", Shell::continues_in_foreground, {.settings_as_before_at_each_stop = {true}}},
+      {"bg, then fg",
+       Shell::continues_in_background_first,
+       {.settings_as_before_at_each_stop = {true}, .echo_off_back_in_the_foreground = true}},
+      {"twice", Shell::stops_it_twice, {.settings_as_before_at_each_stop = {true, true}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                             {.hold_log_lock = true,
-                                              .shell = row.shell,
-                                              .type_keys = "\x1a",
-                                              .act_when_blocked_in = SYS_flock});
+    const RunResult result =
+        prepare_and_run(dir, twenty_lines(),
+                        {.user = {.keys = "\x1a", .when_blocked_in = SYS_flock},
+                         .choreography = {.shell = row.shell, .log_held = true}});
     EXPECT_EQ(result.shell_saw, row.shell_saw);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
@@ -396,9 +398,11 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
 TEST(Terminal, ARunInTheBackgroundLeavesTheShellsSettingsAlone) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(
-      dir, twenty_lines(), {.hold_log_lock = true, .shell = Shell::takes_terminal_back});
-  EXPECT_EQ(result.shell_saw, "+=");
+  const RunResult result =
+      prepare_and_run(dir, twenty_lines(),
+                      {.choreography = {.shell = Shell::takes_terminal_back, .log_held = true}});
+  EXPECT_EQ(result.shell_saw,
+            (ShellSaw{.took_the_terminal_back = true, .shell_settings_left_alone = true}));
   EXPECT_EQ(result.status, 0);
 }
 
@@ -425,12 +429,11 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                             {.ignored_signals = {row.ignored},
-                                              .hold_log_lock = true,
-                                              .type_keys = row.keys,
-                                              .send_signal = row.signal_sent,
-                                              .act_when_blocked_in = SYS_flock});
+    const RunResult result = prepare_and_run(
+        dir, twenty_lines(),
+        {.launcher = {.ignored_signals = {row.ignored}},
+         .user = {.keys = row.keys, .signal = row.signal_sent, .when_blocked_in = SYS_flock},
+         .choreography = {.log_held = true}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
@@ -451,10 +454,9 @@ TEST(Terminal, CtrlBackslashLeavesNoCoreFile) {
   TempDir dir;
   dir.write("log", "");
   ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
-  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
-                                           .core_files = true,
-                                           .type_keys = "\x1c",
-                                           .act_when_blocked_in = SYS_read});
+  const RunResult result = run_jokes(dir, {.environment = {.fake_time = MIDNIGHT},
+                                           .limits = {.core_files = true},
+                                           .user = {.keys = "\x1c", .when_blocked_in = SYS_read}});
   EXPECT_EQ(result.signal, SIGQUIT);
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -470,7 +472,8 @@ TEST(Terminal, CtrlBackslashLeavesNoCoreFile) {
 TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, twenty_lines(), {.preload = BREAK_KEY_SHIM});
+  const RunResult result =
+      prepare_and_run(dir, twenty_lines(), {.environment = {.preload = BREAK_KEY_SHIM}});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}));
   EXPECT_EQ(result.cursor_row, 2);
@@ -489,7 +492,7 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
     std::string collection;
     int status;
     std::size_t row_at;
-    std::string row_text;
+    std::string text;
   };
   const Row rows[] = {
       {"a joke was shown", twenty_lines(), 0, 22, "..."},
@@ -498,9 +501,10 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, row.collection, {.preload = EXIT_SIGNALS_SHIM});
+    const RunResult result =
+        prepare_and_run(dir, row.collection, {.environment = {.preload = EXIT_SIGNALS_SHIM}});
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.rows[row.row_at], rows_of({row.row_text})[0]);
+    EXPECT_EQ(result.row_text(row.row_at), row.text);
     EXPECT_TRUE(result.settings_restored);
   }
 }
@@ -527,13 +531,13 @@ TEST(Terminal, ARunInAPipelineLeavesTheSettingsToTheOtherPrograms) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, twenty_lines(),
-                        {.stdout_file = row.to_file ? dir.file("out.txt") : std::string(),
-                         .stdin_pipe = row.stdin_pipe,
-                         .stdout_pipe = row.stdout_pipe,
-                         .hold_log_lock = true,
-                         .act_when_blocked_in = SYS_flock});
+    const RunResult result = prepare_and_run(
+        dir, twenty_lines(),
+        {.terminal = {.stdout_file = row.to_file ? dir.file("out.txt") : std::string(),
+                      .stdin_pipe = row.stdin_pipe,
+                      .stdout_pipe = row.stdout_pipe},
+         .user = {.when_blocked_in = SYS_flock},
+         .choreography = {.log_held = true}});
     EXPECT_EQ(result.settings_changed_when_acted, row.changed);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
@@ -581,8 +585,8 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
   for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion"}) {
     SCOPED_TRACE(term);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, collection, {.term = term, .terminfo = made_descriptions()});
+    const RunResult result = prepare_and_run(
+        dir, collection, {.environment = {.term = term, .terminfo = made_descriptions()}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(result.rows, rows_of(shown));
@@ -590,8 +594,8 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
   }
   // A name of no family, whose description has ANSI cursor motion.
   TempDir dir;
-  const RunResult result =
-      prepare_and_run(dir, collection, {.term = "test-ansi", .terminfo = made_descriptions()});
+  const RunResult result = prepare_and_run(
+      dir, collection, {.environment = {.term = "test-ansi", .terminfo = made_descriptions()}});
   EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
 }
 
@@ -600,7 +604,8 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
 TEST(Terminal, BlinkingIsOffAndTheColourStays) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, twenty_lines(), {.prompt = "\x1b[5;31m"});
+  const RunResult result =
+      prepare_and_run(dir, twenty_lines(), {.terminal = {.prompt = "\x1b[5;31m"}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
   for (const auto& [row, column] : {std::pair{0, 4}, std::pair{2, 0}, std::pair{22, 2}}) {

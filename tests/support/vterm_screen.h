@@ -54,5 +54,8 @@ class VtermScreen {
   int bells_ = 0;
 };
 
+// A row of rows() as its text alone: without the "|" and the trailing blanks.
+std::string text_of_row(const std::string& row);
+
 // rows() of a screen whose rows are all blank but for the given text.
 std::vector<std::string> screen_rows(const std::vector<std::string>& text, int rows, int columns);
