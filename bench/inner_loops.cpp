@@ -50,16 +50,16 @@ void writer_translation(benchmark::State& state) {
       text += "\r\n";
     }
   }
-  MemoryTerminal terminal(ConsoleKind::screen, 80);
+  MemoryTerminal terminal(ConsoleKind::ansi_terminal, 80);
   BreakFlag flag;
-  ConsoleWriter screen(terminal, flag);
-  screen.draw('\r');
+  ConsoleWriter writer(terminal, flag);
+  writer.draw('\r');
   for (auto _ : state) {
     for (const char byte : text) {
-      screen.draw(static_cast<std::uint8_t>(byte));
-      benchmark::DoNotOptimize(screen.take_pending_break());
+      writer.draw(static_cast<std::uint8_t>(byte));
+      benchmark::DoNotOptimize(writer.check_break());
     }
-    screen.sync();
+    writer.sync();
     // Kept only for the pass: the terminal's record would grow without end.
     terminal.sent.clear();
   }

@@ -10,10 +10,10 @@ int main() {
   guard_standard_descriptors();
   install_signal_handlers();
   PosixTerminal terminal;
-  terminal.take_over();
-  ConsoleWriter screen(terminal, break_key());
+  terminal.open();
+  ConsoleWriter screen(terminal, break_flag());
   PosixFileSystem files;
   PosixClock clock;
-  const Stop end = finish_run(screen, run_sequence(files, clock, screen, break_key()));
+  const Stop end = finish_run(screen, run_sequence(files, clock, screen, break_flag()));
   end_run(end.code, end.location);
 }

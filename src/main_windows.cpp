@@ -9,10 +9,10 @@
 int main() {
   install_break_handler();
   WindowsConsole console;
-  console.take_over();
-  ConsoleWriter screen(console, break_key());
+  console.open();
+  ConsoleWriter screen(console, break_flag());
   WindowsFileSystem files;
   WindowsClock clock;
-  const Stop end = finish_run(screen, run_sequence(files, clock, screen, break_key()));
+  const Stop end = finish_run(screen, run_sequence(files, clock, screen, break_flag()));
   end_run(end.code, end.location);
 }

@@ -9,7 +9,7 @@
 // One run: log the visit, show the title, show the excerpt. Returns at the
 // first stop, or an empty Stop after the last step.
 Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
-                  const BreakFlag& break_key);
+                  const BreakFlag& break_flag);
 
 // The end of every run: the last flush, where a pending break still wins.
 // Returns what the run ends with.

@@ -22,5 +22,5 @@ constexpr Stop check_io(FailureCode pending, CheckLocation location) {
 // The end of a screen statement: the writer reports no errors, so the only way
 // a screen statement stops the run is the break key.
 inline Stop end_screen_statement(ConsoleWriter& screen) {
-  return screen.take_pending_break() ? Stop{FAILURE_INTERRUPTED} : Stop{};
+  return screen.check_break() ? Stop{FAILURE_INTERRUPTED} : Stop{};
 }

@@ -13,8 +13,8 @@ constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
 // A file operation's check: its failure, or the break key pressed while it
 // ran, which stays pending: the run's end draws "^C" for it.
-Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& break_key) {
-  if (failure == FAILURE_NONE && break_key.raised != 0) {
+Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& break_flag) {
+  if (failure == FAILURE_NONE && break_flag.raised != 0) {
     return Stop{FAILURE_INTERRUPTED};
   }
   return check_io(failure, location);
@@ -68,20 +68,20 @@ Stop draw_excerpt(JokeReader& reader, ConsoleWriter& screen) {
 }  // namespace
 
 Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
-                  const BreakFlag& break_key) {
+                  const BreakFlag& break_flag) {
   std::uint32_t seed = seed_from_clock(clock.now());
   // What is drawn shows before the file may make the run wait.
   screen.sync();
   FileHandle file = -1;
   if (Stop stop = check_file(files.open_existing(JOKE_FILE_NAME, OpenMode::read_write, file),
-                             CheckLocation::joke_open, break_key)) {
+                             CheckLocation::joke_open, break_flag)) {
     return stop;
   }
   const std::uint32_t offset = pick_offset(seed);
-  JokeReader reader(files, file, break_key);
+  JokeReader reader(files, file, break_flag);
   reader.seek(offset);
   if (Stop stop = draw_excerpt(reader, screen)) {
     return stop;
   }
-  return check_file(files.close(file), CheckLocation::joke_close, break_key);
+  return check_file(files.close(file), CheckLocation::joke_close, break_flag);
 }

@@ -18,4 +18,4 @@ inline constexpr std::int16_t EXCERPT_CR_LIMIT = 20;
 // at that operation's check, the break still pending for the run's end to
 // take.
 Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
-                  const BreakFlag& break_key);
+                  const BreakFlag& break_flag);

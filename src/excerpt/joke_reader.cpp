@@ -1,7 +1,7 @@
 #include "excerpt/joke_reader.h"
 
-JokeReader::JokeReader(FileSystem& files, FileHandle file, const BreakFlag& break_key)
-    : files_(files), file_(file), break_key_(break_key) {}
+JokeReader::JokeReader(FileSystem& files, FileHandle file, const BreakFlag& break_flag)
+    : files_(files), file_(file), break_flag_(break_flag) {}
 
 void JokeReader::seek(std::uint64_t offset) {
   next_ = end_ = 0;
@@ -16,7 +16,7 @@ FailureCode JokeReader::refill() {
   const bool in_place = position_ == file_position_;
   const FailureCode failure = in_place ? files_.read(file_, block_, BLOCK_SIZE, got)
                                        : files_.read_at(file_, position_, block_, BLOCK_SIZE, got);
-  if (break_key_.raised != 0) {
+  if (break_flag_.raised != 0) {
     return FAILURE_INTERRUPTED;
   }
   if (failure != FAILURE_NONE) {

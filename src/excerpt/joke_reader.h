@@ -14,7 +14,7 @@
 // huge file without a number) can still be left with Ctrl-C.
 class JokeReader {
  public:
-  JokeReader(FileSystem& files, FileHandle file, const BreakFlag& break_key);
+  JokeReader(FileSystem& files, FileHandle file, const BreakFlag& break_flag);
 
   // Sets the read position; a position past the end only fails the next
   // read. The jump costs no system call of its own: the first block is read
@@ -46,7 +46,7 @@ class JokeReader {
 
   FileSystem& files_;
   FileHandle file_;
-  const BreakFlag& break_key_;
+  const BreakFlag& break_flag_;
   std::uint64_t position_ = 0;       // where the next block starts
   std::uint64_t file_position_ = 0;  // where the file's own position stands
   std::size_t next_ = 0;

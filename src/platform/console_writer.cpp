@@ -43,7 +43,7 @@ ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
       column_known_(kind_ == ConsoleKind::stream || device.start_column() >= 0) {}
 
 void ConsoleWriter::begin() {
-  if (kind_ == ConsoleKind::screen) {
+  if (kind_ == ConsoleKind::ansi_terminal) {
     append(BLINK_OFF, sizeof BLINK_OFF - 1);
   }
   ask_width_again();
@@ -154,7 +154,7 @@ void ConsoleWriter::draw_glyph(std::uint8_t byte) {
     append(glyph.bytes[i]);
   }
   if (!column_known_) {
-    late_wrap_possible_ = kind_ == ConsoleKind::screen;
+    late_wrap_possible_ = kind_ == ConsoleKind::ansi_terminal;
     return;
   }
   if (++column_ == width_) {
@@ -170,14 +170,14 @@ void ConsoleWriter::settle_late_wrap() {
 }
 
 void ConsoleWriter::move_down() {
-  if (kind_ == ConsoleKind::screen) {
+  if (kind_ == ConsoleKind::ansi_terminal) {
     append(LINE_DOWN, sizeof LINE_DOWN - 1);
     return;
   }
   append('\n');
   // Only a console keeps the column at an LF: on a stream, and on a plain
   // terminal, a new line starts in the first.
-  if (kind_ != ConsoleKind::console) {
+  if (kind_ != ConsoleKind::windows_console) {
     column_ = 0;
     column_known_ = true;
   }
@@ -202,7 +202,7 @@ void ConsoleWriter::wrap() {
     return;
   }
   column_ = 0;
-  if (kind_ == ConsoleKind::screen) {
+  if (kind_ == ConsoleKind::ansi_terminal) {
     append(NEXT_ROW, sizeof NEXT_ROW - 1);
   } else {
     append(TERMINAL_NEXT_ROW, sizeof TERMINAL_NEXT_ROW - 1);

@@ -39,7 +39,7 @@ class ConsoleWriter {
   // The break check that ends every write statement. When the break key was
   // pressed, clears it, drops typed keys, draws "^C" and a line end, and
   // returns true: the run is to end with status 255.
-  bool take_pending_break() { return break_flag_.raised != 0 && draw_break(); }
+  bool check_break() { return break_flag_.raised != 0 && draw_break(); }
 
   // Sends what is held to the device.
   void sync();

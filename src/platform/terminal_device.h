@@ -7,9 +7,9 @@
 
 // What the console writer draws on.
 enum class ConsoleKind : std::uint8_t {
-  // A terminal that takes control sequences: the writer moves the cursor
-  // itself.
-  screen,
+  // A terminal that takes ANSI control sequences: the writer moves the
+  // cursor itself.
+  ansi_terminal,
   // A terminal that takes none (an editor's shell buffer, say): only its own
   // line end moves the cursor down, and an LF starts the next line in the
   // first column (the terminal's output processing makes it CR LF, and an
@@ -22,7 +22,7 @@ enum class ConsoleKind : std::uint8_t {
   // knows where the cursor starts and carries out CR, LF (down one row, the
   // column kept), BS and BEL itself, so the writer passes them on as they
   // are, as to a plain terminal, and wraps after the last column itself.
-  console,
+  windows_console,
 };
 
 // Where the console writer's bytes go: the user's terminal, or, for a run

@@ -167,10 +167,10 @@ class TerminalRun {
   TerminalRun(const TempDir& dir, const RunOptions& options)
       : dir_(dir),
         options_(options),
-        screen_(std::make_shared<VtermScreen>(options.terminal.rows, options.terminal.columns,
-                                              options.terminal.utf8)),
+        emulator_(std::make_shared<VtermScreen>(options.terminal.rows, options.terminal.columns,
+                                                options.terminal.utf8)),
         acted_(!wants_to_act(options.user)) {
-    screen_->feed(options.terminal.prompt);
+    emulator_->feed(options.terminal.prompt);
     winsize size = size_of(options.terminal.rows, options.terminal.columns);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       throw std::runtime_error("openpty");
@@ -178,7 +178,7 @@ class TerminalRun {
     before_ = settings_of(slave_);
   }
   ~TerminalRun() {
-    screen_->on_reply = nullptr;
+    emulator_->on_reply = nullptr;
     ::close(slave_);
     ::close(master_);
     if (lock_ >= 0) {
@@ -209,7 +209,7 @@ class TerminalRun {
 
   const TempDir& dir_;
   const RunOptions& options_;
-  std::shared_ptr<VtermScreen> screen_;
+  std::shared_ptr<VtermScreen> emulator_;
   int master_ = -1;
   int slave_ = -1;
   termios before_{};
@@ -243,7 +243,7 @@ void TerminalRun::start() {
   // The harness keeps its end of the terminal open, as the user's shell does,
   // so that input left on it after the run can be seen. Whatever the
   // terminal answers goes there too, as a real one's answer would.
-  screen_->on_reply = [this](const char* bytes, std::size_t length) {
+  emulator_->on_reply = [this](const char* bytes, std::size_t length) {
     ::write(master_, bytes, length);
     replied_ = true;
   };
@@ -253,7 +253,7 @@ bool TerminalRun::time_to_act() const {
   const UserActs& user = options_.user;
   if (!user.when_shown.empty()) {
     std::string text;
-    for (const std::string& row : screen_->rows()) {
+    for (const std::string& row : emulator_->rows()) {
       text += row;
     }
     if (text.find(user.when_shown) != std::string::npos) {
@@ -271,7 +271,7 @@ void TerminalRun::act() {
   const UserActs& user = options_.user;
   if (user.resize_to_columns > 0) {
     winsize size = size_of(options_.terminal.rows, user.resize_to_columns);
-    screen_->resize(options_.terminal.rows, user.resize_to_columns);
+    emulator_->resize(options_.terminal.rows, user.resize_to_columns);
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
   input_settled_ = type_keys(master_, slave_, user.keys) && input_settled_;
@@ -303,7 +303,7 @@ bool TerminalRun::draw_output(int wait_ms) {
   }
   const std::string bytes(buffer, static_cast<std::size_t>(got));
   output_ += bytes;
-  screen_->feed(bytes);
+  emulator_->feed(bytes);
   return true;
 }
 
@@ -348,15 +348,15 @@ RunResult TerminalRun::result() {
   result.left_for_the_shell = waiting_input(slave_, replied_ || !input_settled_);
   decode_status(wait_status_, result);
   result.output = output_;
-  result.rows = screen_->rows();
-  result.grid = screen_->grid();
-  result.cursor_row = screen_->cursor_row();
-  result.cursor_column = screen_->cursor_column();
-  result.bells = screen_->bells();
+  result.rows = emulator_->rows();
+  result.grid = emulator_->grid();
+  result.cursor_row = emulator_->cursor_row();
+  result.cursor_column = emulator_->cursor_column();
+  result.bells = emulator_->bells();
   result.shell_saw = shell_saw(dir_);
   result.stopped_holding_a_lock = stopped_holding_a_lock(dir_);
-  screen_->on_reply = nullptr;
-  result.screen = screen_;
+  emulator_->on_reply = nullptr;
+  result.emulator = emulator_;
   return result;
 }
 

@@ -100,11 +100,11 @@ struct RunResult {
   std::string output;             // every byte that reached the terminal
   std::string stdout_text;        // without a terminal: what reached standard output
   bool settings_restored = true;  // the terminal's settings after the run equal those before
-  bool settings_changed_when_acted = false;   // they differed from those before as the user acted
-  std::string left_for_the_shell;             // input still waiting on the terminal after the run
-  ShellSaw shell_saw;                         // what a shell with job control saw
-  bool stopped_holding_a_lock = false;        // the program held a file lock while stopped
-  std::shared_ptr<const VtermScreen> screen;  // the terminal as the run left it
+  bool settings_changed_when_acted = false;     // they differed from those before as the user acted
+  std::string left_for_the_shell;               // input still waiting on the terminal after the run
+  ShellSaw shell_saw;                           // what a shell with job control saw
+  bool stopped_holding_a_lock = false;          // the program held a file lock while stopped
+  std::shared_ptr<const VtermScreen> emulator;  // the terminal as the run left it
 
   // One row's text, without the trailing blanks.
   std::string row_text(std::size_t row) const;

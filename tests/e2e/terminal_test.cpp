@@ -610,7 +610,7 @@ TEST(Terminal, BlinkingIsOffAndTheColourStays) {
   EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
   for (const auto& [row, column] : {std::pair{0, 4}, std::pair{2, 0}, std::pair{22, 2}}) {
     SCOPED_TRACE(std::to_string(row) + ":" + std::to_string(column));
-    EXPECT_FALSE(result.screen->blinking(row, column));
-    EXPECT_EQ(result.screen->foreground(row, column), 1);  // red
+    EXPECT_FALSE(result.emulator->blinking(row, column));
+    EXPECT_EQ(result.emulator->foreground(row, column), 1);  // red
   }
 }

@@ -45,9 +45,9 @@ std::size_t utf8_length(unsigned char lead) {
 // Replays what reached the terminal and aborts on anything but the writer's
 // own output. A terminal's column is unknown (-1) until the first CR.
 void check_output(std::string sent, ConsoleKind kind, int width, int final_column) {
-  const bool screen = kind == ConsoleKind::screen;
+  const bool ansi = kind == ConsoleKind::ansi_terminal;
   const std::string blink_off = "\x1b[25m";
-  if (screen) {
+  if (ansi) {
     require(sent.compare(0, blink_off.size(), blink_off) == 0);
     sent.erase(0, blink_off.size());
   }
@@ -62,10 +62,10 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
       require(column != 0);
       column -= column > 0 ? 1 : 0;
       ++at;
-    } else if (byte == '\a' || (!screen && byte == '\n')) {
+    } else if (byte == '\a' || (!ansi && byte == '\n')) {
       ++at;
     } else if (byte == 0x1B) {
-      require(screen && at + 1 < sent.size() && sent[at + 1] == 'D');
+      require(ansi && at + 1 < sent.size() && sent[at + 1] == 'D');
       at += 2;
     } else {
       const std::size_t length = utf8_length(byte);
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t near = data[0] % 4;
   const int width = 1 + data[1] % 132;
-  const ConsoleKind kinds[] = {ConsoleKind::screen, ConsoleKind::plain_terminal,
+  const ConsoleKind kinds[] = {ConsoleKind::ansi_terminal, ConsoleKind::plain_terminal,
                                ConsoleKind::stream};
   const ConsoleKind kind = kinds[data[2] % 3];
   MemoryFileSystem files;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr ConsoleKind SCREEN = ConsoleKind::screen;
+constexpr ConsoleKind ANSI = ConsoleKind::ansi_terminal;
 constexpr ConsoleKind PLAIN = ConsoleKind::plain_terminal;
 constexpr ConsoleKind STREAM = ConsoleKind::stream;
 
@@ -36,11 +36,11 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
     int column;
   };
   const Row rows[] = {
-      {"ascii", SCREEN, 80, "\rAB", "\rAB", 2},
-      {"cyrillic", SCREEN, 80, "\r\x80\xAD\xEB", "\r\xD0\x90\xD0\xBD\xD1\x8B", 3},
-      {"a terminal's column is unknown until a CR", SCREEN, 80, "AB", "AB", -1},
+      {"ascii", ANSI, 80, "\rAB", "\rAB", 2},
+      {"cyrillic", ANSI, 80, "\r\x80\xAD\xEB", "\r\xD0\x90\xD0\xBD\xD1\x8B", 3},
+      {"a terminal's column is unknown until a CR", ANSI, 80, "AB", "AB", -1},
       {"a stream starts in the first column", STREAM, 80, "AB", "AB", 2},
-      {"LF keeps the column on a screen", SCREEN, 80, "\rab\n",
+      {"LF keeps the column on a screen", ANSI, 80, "\rab\n",
        "\rab\x1b"
        "D",
        2},
@@ -53,35 +53,35 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"a lone CR starts a stream's next line", STREAM, 80, "ab\rcd", "ab\ncd", 2},
       {"a CR at a line's start adds nothing", STREAM, 80, "\rab\n\rcd", "ab\ncd", 2},
       {"a CR waits for what follows", STREAM, 80, "ab\r", "ab", 2},
-      {"BS in the first column does nothing", SCREEN, 80, "\r\b", "\r", 0},
-      {"BS moves left without erasing", SCREEN, 80, "\rabc\b", "\rabc\b", 2},
-      {"BEL beeps in place", SCREEN, 80, "\rab\a", "\rab\a", 2},
-      {"last column wraps at once", SCREEN, 3, "\rabc",
+      {"BS in the first column does nothing", ANSI, 80, "\r\b", "\r", 0},
+      {"BS moves left without erasing", ANSI, 80, "\rabc\b", "\rabc\b", 2},
+      {"BEL beeps in place", ANSI, 80, "\rab\a", "\rab\a", 2},
+      {"last column wraps at once", ANSI, 3, "\rabc",
        "\rabc\r\x1b"
        "D",
        0},
       {"a plain terminal wraps with its own line end", PLAIN, 3, "\rabc", "\rabc\r\n", 0},
       {"a stream wraps with a line end", STREAM, 3, "abc", "abc\n", 0},
-      {"before the first CR the terminal wraps by itself", SCREEN, 3, "abcd", "abcd", -1},
+      {"before the first CR the terminal wraps by itself", ANSI, 3, "abcd", "abcd", -1},
       // The terminal may hold a wrap after the last glyph: a space takes it,
       // and the backspace steps back from wherever the space went.
-      {"a late wrap is settled before the first CR", SCREEN, 80, "ab\r", "ab \b\r", 0},
-      {"... and before an LF", SCREEN, 80, "a\n",
+      {"a late wrap is settled before the first CR", ANSI, 80, "ab\r", "ab \b\r", 0},
+      {"... and before an LF", ANSI, 80, "a\n",
        "a \b\x1b"
        "D",
        -1},
-      {"... and before a BS", SCREEN, 80, "a\b", "a \b\b", -1},
-      {"... and before a BEL", SCREEN, 80, "a\a", "a \b\a", -1},
-      {"nothing to settle after an acting byte", SCREEN, 80, "\a\r", "\a\r", 0},
-      {"nothing to settle once the column is known", SCREEN, 80, "\rab\r", "\rab\r", 0},
+      {"... and before a BS", ANSI, 80, "a\b", "a \b\b", -1},
+      {"... and before a BEL", ANSI, 80, "a\a", "a \b\a", -1},
+      {"nothing to settle after an acting byte", ANSI, 80, "\a\r", "\a\r", 0},
+      {"nothing to settle once the column is known", ANSI, 80, "\rab\r", "\rab\r", 0},
       {"a plain terminal holds no wrap", PLAIN, 80, "ab\r", "ab\r", 0},
-      {"ESC is a glyph", SCREEN, 80, "\r\x1b[2J", "\r\xE2\x86\x90[2J", 4},
-      {"TAB is a glyph", SCREEN, 80, "\r\t", "\r\xE2\x97\x8B", 1},
-      {"Ctrl-Z is a glyph", SCREEN, 80, "\r\x1a", "\r\xE2\x86\x92", 1},
-      {"NUL is a blank", SCREEN, 80, std::string("\r\0", 2), "\r ", 1},
-      {"DEL is a house", SCREEN, 80, "\r\x7f", "\r\xE2\x8C\x82", 1},
-      {"255 is a no-break space", SCREEN, 80, "\r\xff", "\r\xC2\xA0", 1},
-      {"CSI byte 155 is a glyph", SCREEN, 80, "\r\x9b", "\r\xD0\xAB", 1},
+      {"ESC is a glyph", ANSI, 80, "\r\x1b[2J", "\r\xE2\x86\x90[2J", 4},
+      {"TAB is a glyph", ANSI, 80, "\r\t", "\r\xE2\x97\x8B", 1},
+      {"Ctrl-Z is a glyph", ANSI, 80, "\r\x1a", "\r\xE2\x86\x92", 1},
+      {"NUL is a blank", ANSI, 80, std::string("\r\0", 2), "\r ", 1},
+      {"DEL is a house", ANSI, 80, "\r\x7f", "\r\xE2\x8C\x82", 1},
+      {"255 is a no-break space", ANSI, 80, "\r\xff", "\r\xC2\xA0", 1},
+      {"CSI byte 155 is a glyph", ANSI, 80, "\r\x9b", "\r\xD0\xAB", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -113,7 +113,7 @@ TEST(ConsoleWriter, OnAConsoleKnowsTheStartColumnAndPassesActingBytesOn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(ConsoleKind::console, 80);
+    MemoryTerminal terminal(ConsoleKind::windows_console, 80);
     terminal.first_column = row.first_column;
     BreakFlag flag;
     ConsoleWriter writer(terminal, flag);
@@ -132,7 +132,7 @@ TEST(ConsoleWriter, BeginTurnsBlinkingOffOnAScreenOnly) {
     std::string output;
   };
   const Row rows[] = {
-      {"screen", SCREEN, "\x1b[25mA"},
+      {"ANSI terminal", ANSI, "\x1b[25mA"},
       {"plain terminal", PLAIN, "A"},
       {"stream", STREAM, "A"},
   };
@@ -183,14 +183,14 @@ TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
 // gets few large writes, never one per byte.
 TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
   const std::string letters = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";  // bytes 0x80 to 0x9F
-  MemoryTerminal terminal(SCREEN, 80);
+  MemoryTerminal terminal(ANSI, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   writer.draw('\r');
   std::string expected = "\r";
   for (int i = 0; i < 3000; ++i) {
     writer.draw(static_cast<std::uint8_t>(0x80 + i % 32));  // two UTF-8 bytes each
-    EXPECT_FALSE(writer.take_pending_break());
+    EXPECT_FALSE(writer.check_break());
     expected += letters.substr(static_cast<std::size_t>(i % 32) * 2, 2);
     if (i % 80 == 79) {
       expected +=
@@ -205,15 +205,15 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
 }
 
 TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
-  MemoryTerminal terminal(SCREEN, 80);
+  MemoryTerminal terminal(ANSI, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   writer.draw('\r');
   writer.draw('x');
-  EXPECT_FALSE(writer.take_pending_break());
+  EXPECT_FALSE(writer.check_break());
   flag.raised = 1;
   writer.draw('y');
-  EXPECT_TRUE(writer.take_pending_break());
+  EXPECT_TRUE(writer.check_break());
   EXPECT_EQ(terminal.sent,
             "\rxy^C\r\x1b"
             "D");
@@ -255,7 +255,7 @@ TEST(ConsoleWriter, TakesANewWidthAfterEachSend) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(SCREEN, row.first_width);
+    MemoryTerminal terminal(ANSI, row.first_width);
     BreakFlag flag;
     ConsoleWriter writer(terminal, flag);
     draw_all(writer, terminal, row.before);

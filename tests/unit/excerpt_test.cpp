@@ -164,7 +164,7 @@ TEST(ShowExcerpt, ControlBytesActOrShowAsGlyphs) {
   };
   // clang-format on
   EXPECT_EQ(run.grid(), expected);
-  EXPECT_EQ(run.view.bells(), 1);
+  EXPECT_EQ(run.emulator.bells(), 1);
 }
 
 TEST(ShowExcerpt, FileEndsBeforeTheExcerptDoes) {
@@ -204,6 +204,6 @@ TEST(ShowExcerpt, FileEndsBeforeTheExcerptDoes) {
     const Stop stop = run.run();
     EXPECT_EQ(stop.code, FAILURE_DISK_READ);
     EXPECT_EQ(stop.location, row.location);
-    EXPECT_EQ(run.view.rows(), run.expect_rows(row.text));
+    EXPECT_EQ(run.emulator.rows(), run.expect_rows(row.text));
   }
 }

@@ -9,26 +9,26 @@
 #include "run_sequence.h"
 #include "vterm_screen.h"
 
-// One run over the doubles, its screen drawn by the terminal oracle.
+// One run over the doubles, its screen drawn by the terminal emulator.
 struct DoubleRun {
   explicit DoubleRun(LocalTime moment, int rows = 26, int columns = 40)
       : clock(moment),
-        terminal(ConsoleKind::screen, columns),
-        screen(terminal, flag),
-        view(rows, columns),
+        terminal(ConsoleKind::ansi_terminal, columns),
+        writer(terminal, flag),
+        emulator(rows, columns),
         rows_(rows),
         columns_(columns) {
     files.add("log", "");
   }
 
   Stop run() {
-    const Stop stop = finish_run(screen, run_sequence(files, clock, screen, flag));
-    view.feed(terminal.sent);
+    const Stop stop = finish_run(writer, run_sequence(files, clock, writer, flag));
+    emulator.feed(terminal.sent);
     return stop;
   }
 
   // The screen's rows, the cursor's cell as CURSOR_MARK.
-  std::vector<std::string> grid() const { return view.grid(); }
+  std::vector<std::string> grid() const { return emulator.grid(); }
 
   std::vector<std::string> expect_rows(const std::vector<std::string>& text) const {
     return screen_rows(text, rows_, columns_);
@@ -38,8 +38,8 @@ struct DoubleRun {
   FakeClock clock;
   MemoryTerminal terminal;
   BreakFlag flag;
-  ConsoleWriter screen;
-  VtermScreen view;
+  ConsoleWriter writer;
+  VtermScreen emulator;
 
  private:
   int rows_;

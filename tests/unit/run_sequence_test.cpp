@@ -15,7 +15,7 @@ TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
   EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log", "open anech.txt",
                                                           "close anech.txt"}));
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
-  EXPECT_EQ(run.view.rows()[0], run.expect_rows({TITLE_TEXT})[0]);
+  EXPECT_EQ(run.emulator.rows()[0], run.expect_rows({TITLE_TEXT})[0]);
 }
 
 TEST(RunSequence, MissingLogStopsBeforeAnythingIsShown) {
@@ -34,9 +34,9 @@ TEST(RunSequence, MissingJokeFileStopsAfterTheTitle) {
   const Stop stop = run.run();
   EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
   EXPECT_EQ(stop.location, CheckLocation::joke_open);
-  EXPECT_EQ(run.view.rows(), run.expect_rows({TITLE_TEXT, ""}));
-  EXPECT_EQ(run.view.cursor_row(), 2);
-  EXPECT_EQ(run.view.cursor_column(), 0);
+  EXPECT_EQ(run.emulator.rows(), run.expect_rows({TITLE_TEXT, ""}));
+  EXPECT_EQ(run.emulator.cursor_row(), 2);
+  EXPECT_EQ(run.emulator.cursor_column(), 0);
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
 }
 
@@ -66,9 +66,9 @@ TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
     };
     const Stop stop = run.run();
     EXPECT_EQ(stop.code, FAILURE_INTERRUPTED);
-    EXPECT_EQ(run.view.rows(), run.expect_rows(row.text));
-    EXPECT_EQ(run.view.cursor_column(), 0);
-    EXPECT_EQ(run.view.cursor_row(), static_cast<int>(row.text.size()));
+    EXPECT_EQ(run.emulator.rows(), run.expect_rows(row.text));
+    EXPECT_EQ(run.emulator.cursor_column(), 0);
+    EXPECT_EQ(run.emulator.cursor_row(), static_cast<int>(row.text.size()));
     EXPECT_EQ(run.terminal.discards, row.discards);
   }
 }

@@ -10,16 +10,16 @@
 #include "platform/posix/process_lifetime.h"
 #include "platform/posix/terminal_description.h"
 
-void PosixTerminal::take_over() {
+void PosixTerminal::open() {
   glyphs_ = &host_glyphs();
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     return;  // no controlling terminal: standard output, 80 columns
   }
   fd_ = fd;
-  kind_ =
-      takes_ansi_sequences(std::getenv("TERM")) ? ConsoleKind::screen : ConsoleKind::plain_terminal;
-  take_terminal(fd);
+  kind_ = takes_ansi_sequences(std::getenv("TERM")) ? ConsoleKind::ansi_terminal
+                                                    : ConsoleKind::plain_terminal;
+  set_up_terminal(fd);
 }
 
 // Asked anew whenever the writer has sent its output, since the user may
@@ -37,7 +37,7 @@ int PosixTerminal::width() const {
 }
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {
-  take_terminal_again();
+  set_up_terminal_again();
   send_all(fd_, bytes, length);
 }
 

@@ -10,7 +10,7 @@ class PosixTerminal final : public TerminalDevice {
  public:
   // Opens the terminal, learns its kind from TERM and its description and its
   // character set from the locale, and turns echo off for the run.
-  void take_over();
+  void open();
 
   ConsoleKind kind() const override { return kind_; }
   int width() const override;

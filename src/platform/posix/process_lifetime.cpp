@@ -15,7 +15,7 @@
 namespace {
 
 // Globals, because a signal handler may need them at any moment.
-BreakFlag break_key_flag;
+BreakFlag the_break_flag;
 int terminal_fd = -1;
 termios saved_settings{};
 // Set only once saved_settings holds the settings the terminal had, and
@@ -62,7 +62,7 @@ void set_handler(int signal, void (*handler)(int)) {
 // Installs the handler, unless the signal was ignored when the run started:
 // whoever ignored it (nohup, a shell starting a background job, trap '')
 // meant the run to go on through it.
-void take_over(int signal, void (*handler)(int)) {
+void handle_unless_ignored(int signal, void (*handler)(int)) {
   const struct sigaction action = handled_by(handler);
   struct sigaction before {};
   if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
@@ -115,7 +115,7 @@ sigset_t only(int signal) {
 
 // Takes the signal's own default action now, from inside its handler: the
 // process ends, or stops and later goes on from here.
-void take_default_action(int signal) {
+void act_by_default(int signal) {
   set_handler(signal, SIG_DFL);
   const sigset_t set = only(signal);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
@@ -124,7 +124,7 @@ void take_default_action(int signal) {
 }
 
 extern "C" void on_break(int /*signal*/) {
-  break_key_flag.raised = 1;
+  the_break_flag.raised = 1;
 }
 
 extern "C" void on_hang_up_or_terminate(int /*signal*/) {
@@ -138,7 +138,7 @@ extern "C" void on_fatal_signal(int signal) {
   restore_terminal_settings();
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
-  take_default_action(signal);
+  act_by_default(signal);
   ::_exit(FAILURE_INTERRUPTED);  // not reached: the default action ends the process
 }
 
@@ -147,7 +147,7 @@ extern "C" void on_fatal_signal(int signal) {
 extern "C" void on_job_stop(int signal) {
   const int saved_errno = errno;
   restore_terminal_settings();
-  take_default_action(signal);
+  act_by_default(signal);
   set_handler(signal, on_job_stop);
   errno = saved_errno;
 }
@@ -234,22 +234,22 @@ void guard_standard_descriptors() {
 }
 
 void install_signal_handlers() {
-  take_over(SIGINT, on_break);
-  take_over(SIGTERM, on_hang_up_or_terminate);
-  take_over(SIGHUP, on_hang_up_or_terminate);
+  handle_unless_ignored(SIGINT, on_break);
+  handle_unless_ignored(SIGTERM, on_hang_up_or_terminate);
+  handle_unless_ignored(SIGHUP, on_hang_up_or_terminate);
   for (const int signal : OUTSIDE_SIGNALS) {
-    take_over(signal, on_fatal_signal);
+    handle_unless_ignored(signal, on_fatal_signal);
   }
   for (const int signal : FAULT_SIGNALS) {
-    take_over(signal, on_fatal_signal);
+    handle_unless_ignored(signal, on_fatal_signal);
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    take_over(signal, on_fatal_signal);
+    handle_unless_ignored(signal, on_fatal_signal);
   }
   for (const int signal : JOB_STOP_SIGNALS) {
-    take_over(signal, on_job_stop);
+    handle_unless_ignored(signal, on_job_stop);
   }
-  take_over(SIGCONT, on_continue);
+  handle_unless_ignored(SIGCONT, on_continue);
   set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGXFSZ, SIG_IGN);
 }
@@ -263,11 +263,11 @@ void release_endings() {
   ::sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
-BreakFlag& break_key() {
-  return break_key_flag;
+BreakFlag& break_flag() {
+  return the_break_flag;
 }
 
-void take_terminal(int fd) {
+void set_up_terminal(int fd) {
   if (in_a_pipeline()) {
     return;
   }
@@ -275,7 +275,7 @@ void take_terminal(int fd) {
   set_run_settings();
 }
 
-void take_terminal_again() {
+void set_up_terminal_again() {
   if (settings_changed == 0 && terminal_fd >= 0) {
     set_run_settings();
   }
@@ -291,7 +291,7 @@ void discard_typed_keys() {
 }
 
 void on_interrupted_call() {
-  if (break_key_flag.raised != 0) {
+  if (the_break_flag.raised != 0) {
     discard_typed_keys();
     end_process(FAILURE_INTERRUPTED);
   }

@@ -39,7 +39,7 @@ void hold_endings();
 void release_endings();
 
 // The process's one break flag.
-BreakFlag& break_key();
+BreakFlag& break_flag();
 
 // Turns echo off on the terminal fd for the run, so that keys typed meanwhile
 // stay queued for the shell instead of showing inside the joke, and keeps the
@@ -48,12 +48,12 @@ BreakFlag& break_key();
 // foreground when it ends: the shell has the terminal then. A run whose
 // standard input or output is a pipe leaves the settings to the other
 // programs of its pipeline.
-void take_terminal(int fd);
+void set_up_terminal(int fd);
 
 // Before a flush: a run brought back to the foreground without being
 // continued (a shell's fg of a job it had continued in the background) takes
 // its settings again. Costs nothing while they are in effect.
-void take_terminal_again();
+void set_up_terminal_again();
 
 // Drops the keys typed so far, as the terminal's own break key would have
 // done but for the run's settings; a run that did not change them leaves

@@ -9,7 +9,7 @@
 namespace {
 
 // Globals, because the control handler's thread may need them at any moment.
-BreakFlag break_key_flag;
+BreakFlag the_break_flag;
 HANDLE run_console = nullptr;
 DWORD saved_mode = 0;
 WORD saved_attributes = 0;
@@ -29,7 +29,7 @@ void restore_console() {
 
 BOOL WINAPI on_console_event(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-    break_key_flag.raised = 1;
+    the_break_flag.raised = 1;
     return TRUE;
   }
   // The window is closing, or the session ends: the system would end the
@@ -47,11 +47,11 @@ void install_break_handler() {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
-BreakFlag& break_key() {
-  return break_key_flag;
+BreakFlag& break_flag() {
+  return the_break_flag;
 }
 
-void take_console(void* console) {
+void set_up_terminal(void* console) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   DWORD mode = 0;
   if (!GetConsoleScreenBufferInfo(console, &info) || !GetConsoleMode(console, &mode)) {

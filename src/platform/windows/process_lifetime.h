@@ -20,13 +20,13 @@
 void install_break_handler();
 
 // The process's one break flag.
-BreakFlag& break_key();
+BreakFlag& break_flag();
 
 // Sets the console (a HANDLE) up for the run and keeps what it had: the text
 // is drawn in the colours at the cursor with blinking off (on the console the
 // DOS blink bit is the bright background), and the console wraps no line by
 // itself, since the console writer wraps at once after the last column.
-void take_console(void* console);
+void set_up_terminal(void* console);
 
 // Writes all of the bytes to standard output. Output that cannot be written
 // is dropped: there is nowhere left to report it.

@@ -17,7 +17,7 @@ bool starts_character(char c) {
 
 }  // namespace
 
-void WindowsConsole::take_over() {
+void WindowsConsole::open() {
   HANDLE console =
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
@@ -30,10 +30,10 @@ void WindowsConsole::take_over() {
     return;
   }
   console_ = console;
-  kind_ = ConsoleKind::console;
+  kind_ = ConsoleKind::windows_console;
   width_ = info.dwSize.X;
   start_column_ = info.dwCursorPosition.X;
-  take_console(console);
+  set_up_terminal(console);
 }
 
 void WindowsConsole::send(const char* bytes, std::size_t length) {

@@ -19,7 +19,7 @@ class WindowsConsole final : public TerminalDevice {
   // Opens the console, learns its width and the cursor's column, and hands
   // it to the process's lifetime for the run: blinking off, no wrap of its
   // own.
-  void take_over();
+  void open();
 
   ConsoleKind kind() const override { return kind_; }
   int width() const override { return width_; }
