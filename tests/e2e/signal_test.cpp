@@ -103,10 +103,11 @@ TEST(BreakKey, ARunInTheBackgroundLeavesTheTypedKeysToTheShell) {
     if (row.waiting_collection) {
       prepare_waiting_collection(dir);
     } else {
-      prepare(dir, twenty_lines());
+      prepare(dir, one_line_excerpt());
     }
     const RunResult result = run_jokes(
-        dir, {.environment = {.fake_time = MIDNIGHT, .preload = row.preload},
+        dir, {.terminal = {.rows = 6, .columns = 20},
+              .environment = {.fake_time = MIDNIGHT, .preload = row.preload},
               .user = {.typed_before = "ls\r", .signal = row.signal, .when_blocked_in = SYS_read},
               .choreography = {.shell = Shell::runs_it_in_background}});
     EXPECT_EQ(result.shell_saw, ShellSaw{});  // never stopped
@@ -138,13 +139,14 @@ TEST(JobControl, TakingTheSettingsIsSafeFromAStopOrAContinue) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     const RunResult result = prepare_and_run(
-        dir, twenty_lines(),
-        {.environment = {.preload = SETTINGS_SIGNAL_SHIM,
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20},
+         .environment = {.preload = SETTINGS_SIGNAL_SHIM,
                          .preload_variables = {"SHIM_SIGNAL=" + std::to_string(row.signal)}},
          .choreography = {.shell = row.shell}});
     EXPECT_EQ(result.shell_saw, row.shell_saw);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.row_text(22), "...");
+    EXPECT_EQ(result.row_text(3), "...");
     EXPECT_TRUE(result.settings_restored);
   }
 }
@@ -176,11 +178,12 @@ TEST(JobControl, SignalsBlockedAtTheStartStayBlocked) {
   for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, twenty_lines(), {.launcher = {.blocked_signals = {signal}}});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20}, .launcher = {.blocked_signals = {signal}}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.row_text(22), "...");
+    EXPECT_EQ(result.row_text(3), "...");
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
     EXPECT_TRUE(result.settings_restored);
   }
