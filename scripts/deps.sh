@@ -131,7 +131,7 @@ ensure_packages() {
 
 # What each step needs. The program and its tool build with these alone.
 # shellcheck disable=SC2034  # used by the scripts that source this file
-BUILD_PACKAGES=(cmake make g++)
+BUILD_PACKAGES=(cmake make g++ libunistring-dev)
 # shellcheck disable=SC2034
 TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales tzdata)
 # shellcheck disable=SC2034

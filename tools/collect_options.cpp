@@ -17,16 +17,21 @@ namespace {
 // beside the widest number a collection can have.
 constexpr unsigned long long MIN_WRAP_WIDTH = 20;
 constexpr unsigned long long MAX_WRAP_WIDTH = 65535;
-constexpr unsigned long long MAX_SIZE = 1ULL << 32U;
+// jokes never reads past its last jump and 20 rows: a larger collection only
+// takes memory, so --size stays within what any machine can hold.
+constexpr unsigned long long MAX_SIZE = 64ULL << 20U;
 constexpr int FROM_OPTION = 256;  // long only: no letter is taken for it
 
 void print_help() {
   std::printf(
       "Usage: %s [OPTION]... FILE...\n"
+      "  or:  %s --check COLLECTION\n"
       "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
-      "\"2. \", ..., in code page 866 with CR LF line ends, lines wrapped at %zu\n"
-      "columns. Characters the code page lacks get a look-alike where one exists\n"
-      "(\"(C)\" for the copyright sign), else '?'.\n"
+      "\"2. \", ..., in code page 866 with CR LF line ends, rows at most %zu columns\n"
+      "wide. A line too wide goes on in the next where that continues its sentence;\n"
+      "speakers' lines, indented lines and lines that fit keep their breaks.\n"
+      "Characters the code page lacks get a look-alike where one exists (\"(C)\" for\n"
+      "the copyright sign), else '?'. A joke given twice is written once.\n"
       "\n"
       "Each FILE is read on its own, its jokes after those of the FILE before. A FILE\n"
       "with lines holding only \"%%\" is read as a fortune file; a collection such as\n"
@@ -36,14 +41,19 @@ void print_help() {
       "\n"
       "  -o, --output=FILE  write the collection to FILE (default: %s), or with\n"
       "                     \"-\" to standard output\n"
-      "  -w, --wrap=WIDTH   wrap lines at WIDTH columns, %llu or more (default: %zu);\n"
+      "  -w, --wrap=WIDTH   wrap rows at WIDTH columns, %llu or more (default: %zu);\n"
       "                     0 keeps the lines as they are\n"
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
-      "                     holds %zu bytes, so that no jump falls past its end\n"
-      "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes\n"
+      "                     holds %zu bytes, so that no jump falls past its end,\n"
+      "                     placed so that every joke can come first\n"
+      "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes,\n"
+      "                     at most %llu MiB\n"
       "      --from=CHARSET read the FILEs in CHARSET (CP1251, KOI8-R, CP866, ...),\n"
       "                     not UTF-8; a FILE with a byte-order mark is read as the\n"
       "                     UTF-8 or UTF-16 it marks\n"
+      "  -c, --check        print what runs of jokes would do with COLLECTION: the\n"
+      "                     runs that end with code 100 or start inside a joke, the\n"
+      "                     jokes that never come first, rows too wide, control bytes\n"
       "  -f, --force        replace the output file if it exists: only a regular\n"
       "                     file that is none of the inputs\n"
       "  -q, --quiet        print no summary and no warning\n"
@@ -52,9 +62,10 @@ void print_help() {
       "\n"
       "A FILE that is not valid UTF-8 is refused without --from, naming the set it\n"
       "looks like. Inputs of more than %zu MiB in all are refused.\n"
-      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage.\n",
-      PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH, SAFE_SIZE,
-      INPUT_LIMIT >> 20U);
+      "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage; with\n"
+      "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe.\n",
+      PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH,
+      SAFE_SIZE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U);
 }
 
 int usage_error(const std::string& message) {
@@ -94,6 +105,7 @@ int parse_options(int argc, char** argv, Options& options) {
                                         {"repeat", no_argument, nullptr, 'r'},
                                         {"size", required_argument, nullptr, 's'},
                                         {"from", required_argument, nullptr, FROM_OPTION},
+                                        {"check", no_argument, nullptr, 'c'},
                                         {"force", no_argument, nullptr, 'f'},
                                         {"quiet", no_argument, nullptr, 'q'},
                                         {"help", no_argument, nullptr, 'h'},
@@ -101,7 +113,7 @@ int parse_options(int argc, char** argv, Options& options) {
                                         {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int option = 0;
-       (option = getopt_long(argc, argv, ":o:w:rs:fqhV", LONG_OPTIONS, nullptr)) != -1;) {
+       (option = getopt_long(argc, argv, ":o:w:rs:fqchV", LONG_OPTIONS, nullptr)) != -1;) {
     switch (option) {
       case 'o':
         options.output = optarg;
@@ -119,8 +131,9 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
-          return usage_error("--size takes a number of bytes, at most 4 GiB, not '" +
-                             std::string(optarg) + "'");
+          return usage_error("--size takes a number of bytes, at most " +
+                             std::to_string(MAX_SIZE >> 20U) + " MiB, not '" + std::string(optarg) +
+                             "'");
         }
         break;
       case FROM_OPTION:
@@ -135,6 +148,9 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 'q':
         options.quiet = true;
+        break;
+      case 'c':
+        options.check = true;
         break;
       case 'h':
         print_help();
@@ -153,6 +169,9 @@ int parse_options(int argc, char** argv, Options& options) {
   }
   if (options.inputs.empty()) {
     return usage_error("no input file given");
+  }
+  if (options.check && options.inputs.size() != 1) {
+    return usage_error("--check takes one collection");
   }
   if (options.output.empty()) {
     return usage_error("the output file name is empty");

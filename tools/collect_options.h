@@ -20,6 +20,7 @@ struct Options {
   std::string from;  // the inputs' character set (--from); empty: UTF-8
   bool force = false;
   bool quiet = false;
+  bool check = false;               // --check: report on the one input, a collection
   std::vector<std::string> inputs;  // "-": standard input
 };
 

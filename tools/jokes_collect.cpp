@@ -2,9 +2,11 @@
 // text with one joke per paragraph, or older collections.
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "check_command.h"
 #include "collect_options.h"
 #include "collection/collection_builder.h"
 #include "input_files.h"
@@ -23,6 +25,10 @@ void print_summary(const Options& options, const Collection& collection) {
     std::fprintf(summary, "%s: %s (%zu different), %s\n", name.c_str(),
                  count_of(collection.jokes, "joke", "jokes").c_str(), collection.distinct,
                  count_of(collection.bytes.size(), "byte", "bytes").c_str());
+    if (collection.repeats > 0) {
+      std::fprintf(summary, "%s: %s left out as repeats of one before\n", name.c_str(),
+                   count_of(collection.repeats, "joke", "jokes").c_str());
+    }
     if (collection.replaced > 0) {
       std::fprintf(summary, "%s: %s code page 866 cannot hold, replaced by '?'\n", name.c_str(),
                    count_of(collection.replaced, "character", "characters").c_str());
@@ -48,12 +54,13 @@ void print_summary(const Options& options, const Collection& collection) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int collect(int argc, char** argv) {
   Options options;
   if (const int status = parse_options(argc, argv, options); status >= 0) {
     return status;
+  }
+  if (options.check) {
+    return check_command(options.inputs.front());
   }
   // Said before the inputs are read; writing checks again, for a file that
   // appears meanwhile.
@@ -76,4 +83,17 @@ int main(int argc, char** argv) {
   }
   print_summary(options, collection);
   return EXIT_OK;
+}
+
+}  // namespace
+
+// What does not fit in memory (a limit set by the user, a small machine) ends
+// the run as any failure does, with nothing written.
+int main(int argc, char** argv) {
+  try {
+    return collect(argc, argv);
+  } catch (const std::bad_alloc&) {
+    complain("out of memory: the jokes or the collection do not fit");
+    return EXIT_FAILED;
+  }
 }

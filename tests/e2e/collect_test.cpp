@@ -224,12 +224,13 @@ TEST(Collect, ReadsEachInputOnItsOwn) {
   TempDir dir;
   dir.write("mine.txt", "my first\n\nmy second\n");
   dir.write("open.u8", "a\n%\nb\n");
+  dir.write("more.txt", "my third\n\nmy fourth\n");
   dir.write("closed.u8", "c\n%\nd\n%\n");
-  const Outcome outcome = collect(dir, {{"-q", "mine.txt", "open.u8", "mine.txt", "closed.u8"}});
+  const Outcome outcome = collect(dir, {{"-q", "mine.txt", "open.u8", "more.txt", "closed.u8"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"),
             "1. my first\r\n\r\n2. my second\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n"
-            "5. my first\r\n\r\n6. my second\r\n\r\n7. c\r\n\r\n8. d\r\n\r\n");
+            "5. my third\r\n\r\n6. my fourth\r\n\r\n7. c\r\n\r\n8. d\r\n\r\n");
 }
 
 // Old files as they were kept: the same two jokes in each set read with
@@ -439,26 +440,32 @@ TEST(Collect, DashAsOutputIsStandardOutput) {
   EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
 }
 
+// The words take 80 columns after the number: one too many by default.
 TEST(Collect, WrapsAt79ColumnsUnlessTold) {
   const std::string words =
-      "abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd "
-      "abcd abcd";
+      "abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd ab";
   struct Row {
     const char* name;
     std::vector<std::string> arguments;
+    std::string input;
     std::string collection;
   };
   const Row rows[] = {
       {"by default",
        {"in.txt"},
+       words,
        "1. abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\r\n"
-       "abcd\r\n\r\n"},
-      {"--wrap 0", {"--wrap", "0", "in.txt"}, "1. " + words + "\r\n\r\n"},
+       "ab\r\n\r\n"},
+      {"--wrap 80", {"--wrap", "80", "in.txt"}, words, "1. " + words + "\r\n\r\n"},
+      {"--wrap 0",
+       {"--wrap", "0", "in.txt"},
+       words + " " + words,
+       "1. " + words + " " + words + "\r\n\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    dir.write("in.txt", words + "\n");
+    dir.write("in.txt", row.input + "\n");
     const Outcome outcome = collect(dir, {row.arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), row.collection);

@@ -43,7 +43,8 @@ std::size_t utf8_length(unsigned char lead) {
 }
 
 // Replays what reached the terminal and aborts on anything but the writer's
-// own output. A terminal's column is unknown (-1) until the first CR.
+// own output. A terminal's column is unknown (-1) until the first CR; without
+// escape sequences an LF starts the next line in its first column.
 void check_output(std::string sent, ConsoleKind kind, int width, int final_column) {
   const bool ansi = kind == ConsoleKind::ansi_terminal;
   const std::string blink_off = "\x1b[25m";
@@ -54,15 +55,16 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
   int column = kind == ConsoleKind::stream ? 0 : -1;
   for (std::size_t at = 0; at < sent.size();) {
     const auto byte = static_cast<unsigned char>(sent[at]);
-    require(column < width || byte == '\r');  // the wrap follows the last column at once
-    if (byte == '\r') {
+    const bool line_start = byte == '\r' || (!ansi && byte == '\n');
+    require(column < width || line_start);  // the wrap follows the last column at once
+    if (line_start) {
       column = 0;
       ++at;
     } else if (byte == '\b') {
       require(column != 0);
       column -= column > 0 ? 1 : 0;
       ++at;
-    } else if (byte == '\a' || (!ansi && byte == '\n')) {
+    } else if (byte == '\a') {
       ++at;
     } else if (byte == 0x1B) {
       require(ansi && at + 1 < sent.size() && sent[at + 1] == 'D');
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   run_sequence(files, clock, writer, flag);
-  writer.sync();
+  writer.finish();
   check_output(terminal.sent, kind, width, writer.column());
   return 0;
 }

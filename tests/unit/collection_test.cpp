@@ -5,8 +5,10 @@
 
 #include "collection/charset_guess.h"
 #include "collection/collection_builder.h"
+#include "collection/collection_check.h"
 #include "collection/cp866_encoder.h"
 #include "collection/joke_splitter.h"
+#include "collection/joke_store.h"
 #include "collection/line_wrapper.h"
 #include "collection/text_cleaner.h"
 #include "collection/utf16_decoder.h"
@@ -48,29 +50,40 @@ TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
   }
 }
 
+namespace {
+
+std::vector<std::string> jokes_of(std::string_view text, bool collection = false) {
+  std::vector<std::string> jokes;
+  split_jokes(text, collection, [&jokes](Joke joke) { jokes.emplace_back(joke); });
+  return jokes;
+}
+
+}  // namespace
+
 TEST(SplitJokes, FortuneFilesAndParagraphs) {
   struct Row {
     const char* name;
     std::string text;
-    std::vector<Joke> jokes;
+    std::vector<std::string> jokes;
   };
   const Row rows[] = {
-      {"fortune file", "a\nb\n%\nc\n%\n", {{"a", "b"}, {"c"}}},
-      {"fortune file keeps inner blank lines", "a\n\nb\n%\n", {{"a", "", "b"}}},
-      {"paragraphs", "\n\na\nb  \n\n\nc", {{"a", "b"}, {"c"}}},
+      {"fortune file", "a\nb\n%\nc\n%\n", {"a\nb", "c"}},
+      {"fortune file keeps inner blank lines", "a\n\nb\n%\n", {"a\n\nb"}},
+      {"blank lines around a joke go", "\n \na\n\t\n%  \n", {"a"}},
+      {"paragraphs", "\n\na\nb  \n \n\nc", {"a\nb  ", "c"}},
       {"nothing but separators", "%\n%\n", {}},
       {"the last fortune without its %", "a\n%\nb\n", {{"a"}, {"b"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(split_jokes(row.text), row.jokes);
+    EXPECT_EQ(jokes_of(row.text), row.jokes);
   }
 }
 
 // A collection's jokes are where the next number follows an empty line.
 TEST(SplitJokes, ACollectionByItsNumbers) {
-  EXPECT_EQ(split_jokes("1. a\n\nb\n3. c\n\n2.\nd\n\n3. e\n\n", true),
-            (std::vector<Joke>{{"a", "", "b", "3. c"}, {"d"}, {"e"}}));
+  EXPECT_EQ(jokes_of("1. a\n\nb\n3. c\n\n2.\nd\n\n3. e\n\n", true),
+            (std::vector<std::string>{"a\n\nb\n3. c", "d", "e"}));
 }
 
 TEST(IsCollection, NumberedFromOneWithCrLfOnly) {
@@ -145,6 +158,22 @@ TEST(Utf16ToUtf8, PairsAndDamage) {
   }
 }
 
+// The same joke twice is kept once, however its lines were broken.
+TEST(JokeStore, KeepsEachJokeOnceAndCountsTheRepeats) {
+  const Cp866Encoder encoder;
+  JokeStore store(encoder);
+  for (const char* joke : {"one two-\nthree", "one  two-three", "one two\nthree", "one\ttwo-three",
+                           "other ☃", "other ☃"}) {
+    store.add(joke);
+  }
+  ASSERT_EQ(store.size(), 3U);
+  EXPECT_EQ(store.lines(0), "one two-\nthree\n");
+  EXPECT_EQ(store.lines(1), "one two\nthree\n");
+  EXPECT_EQ(store.lines(2), "other ?\n");
+  EXPECT_EQ(store.repeats(), 3U);
+  EXPECT_EQ(store.replaced(), 1U);  // once: the repeat's '?' is not written
+}
+
 TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
   struct Row {
     const char* name;
@@ -216,44 +245,94 @@ TEST(Cp866Encoder, GivesEveryCharacterItLacksItsLookAlike) {
   }
 }
 
-TEST(WrapLine, BreaksAtBlanksAndSplitsOnlyWordsWiderThanARow) {
+TEST(WrapJoke, BreaksRowsWhereTheLanguageAllows) {
   struct Row {
     const char* name;
-    std::string line;
+    std::string lines;
     std::size_t width;
     std::size_t used;
     std::string rows;
   };
   const Row rows[] = {
-      {"fits", "one two", 7, 0, "one two\r\n"},
-      {"breaks at the blank, which goes", "one two three", 7, 0, "one two\r\nthree\r\n"},
-      {"a run of blanks at the break goes", "one   two", 5, 0, "one\r\ntwo\r\n"},
-      {"a TAB is a blank", "one\ttwo", 5, 0, "one\r\ntwo\r\n"},
-      {"blanks inside a row stay", "a  b\tc", 20, 0, "a  b\tc\r\n"},
-      {"the number's columns count", "abc def", 7, 3, "abc\r\ndef\r\n"},
-      {"a wide word is split", "abcdefghij", 4, 0, "abcd\r\nefgh\r\nij\r\n"},
-      {"a wide word starts a row of its own", "ab cdefghij", 4, 0, "ab\r\ncdef\r\nghij\r\n"},
-      {"a wide word starts after the number", "abcdefgh", 5, 3, "ab\r\ncdefg\r\nh\r\n"},
-      {"a word that fits a row leaves the number", "abcde", 5, 3, "\r\nabcde\r\n"},
-      {"indentation stays where it fits", "  ab cd", 5, 0, "  ab\r\ncd\r\n"},
-      {"an empty line", "", 5, 0, "\r\n"},
-      {"width 0 keeps the line", "one two three", 0, 0, "one two three\r\n"},
+      {"fits", "one two\n", 7, 0, "one two\r\n"},
+      {"breaks at the blank, which goes", "one two three\n", 7, 0, "one two\r\nthree\r\n"},
+      {"a run of blanks at the break goes", "one   two\n", 5, 0, "one\r\ntwo\r\n"},
+      {"a TAB is a blank", "one\ttwo\n", 5, 0, "one\r\ntwo\r\n"},
+      {"blanks inside a row stay", "a  b\tc\n", 20, 0, "a  b\tc\r\n"},
+      {"the number's columns count", "abc def\n", 7, 3, "abc\r\ndef\r\n"},
+      {"after a hyphen", "abc-defgh\n", 6, 0, "abc-\r\ndefgh\r\n"},
+      {"after a slash", "abc/defgh\n", 6, 0, "abc/\r\ndefgh\r\n"},
+      {"a dash stays with the word before", "ab cd - ef\n", 6, 0, "ab\r\ncd -\r\nef\r\n"},
+      {"a wide word is split", "abcdefghij\n", 4, 0, "abcd\r\nefgh\r\nij\r\n"},
+      {"a wide word starts a row of its own", "ab cdefghij\n", 4, 0, "ab\r\ncdef\r\nghij\r\n"},
+      {"a wide word starts after the number", "abcdefgh\n", 5, 3, "ab\r\ncdefg\r\nh\r\n"},
+      {"a word that fits a row leaves the number", "abcde\n", 5, 3, "\r\nabcde\r\n"},
+      {"indentation stays where it fits", "  ab cd\n", 5, 0, "  ab\r\ncd\r\n"},
+      {"an empty line", "\n", 5, 0, "\r\n"},
+      {"width 0 keeps the lines", "one two three\nfour\n", 0, 0, "one two three\r\nfour\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string out;
-    wrap_line(row.line, row.width, row.used, out);
+    wrap_joke(row.lines, row.width, row.used, out);
     EXPECT_EQ(out, row.rows);
   }
 }
 
+// What is left of a wrapped line goes on in the next where that continues
+// the sentence; the breaks the joke means stay.
+TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
+  struct Row {
+    const char* name;
+    std::string lines;
+    std::string rows;
+  };
+  const Row rows[] = {
+      {"a small letter goes on", "aaaa bbbb cc\ndd ee\nff\n", "aaaa bbbb\ncc dd ee\nff\n"},
+      {"on and on", "aaaa bbbb cc\ndddd eeee ff\ngg\n", "aaaa bbbb\ncc dddd\neeee ff gg\n"},
+      {"a line that fits keeps its break", "aaaa\nbb\n", "aaaa\nbb\n"},
+      {"a capital after a short line starts anew", "aaaa bbbb cc\nDd\n", "aaaa bbbb\ncc\nDd\n"},
+      {"a speaker's line", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc\n- dd\n"},
+      {"an indented line", "aaaa bbbb cc\n\tdd\n", "aaaa bbbb\ncc\n\tdd\n"},
+      {"an empty line", "aaaa bbbb cc\n\ndd\n", "aaaa bbbb\ncc\n\ndd\n"},
+      {"Cyrillic small letters", "aaaa bbbb cc\n\xE0\xA0\n", "aaaa bbbb\ncc \xE0\xA0\n"},
+      {"a word broken at its hyphen is one again", "aaaa bbbb cc-\ndd\n", "aaaa bbbb\ncc-dd\n"},
+      {"a dash after a blank is not a hyphen", "aaaa bbbb c -\ndd\n", "aaaa bbbb\nc - dd\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out;
+    wrap_joke(row.lines, 10, 0, out);
+    std::string expected;
+    for (const char c : row.rows) {
+      expected += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    EXPECT_EQ(out, expected);
+  }
+}
+
+// A long line that ends no sentence was wrapped by its writer: the next
+// goes on with it even after a capital; after a sentence's end it does not.
+TEST(WrapJoke, ReflowsLongLinesThatEndNoSentence) {
+  const std::string prose(PROSE_LINE - 5, 'a');
+  std::string out;
+  wrap_joke(prose + " bbbb cc\nDd\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, prose + " bbbb\r\ncc Dd\r\n");
+  out.clear();
+  wrap_joke(prose + " bbbb c.\nDd\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, prose + " bbbb\r\nc.\r\nDd\r\n");
+}
+
 TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
-  const std::vector<Joke> jokes = {{"a", "b"}, {"c"}};
-  const Collection once = build_collection(jokes, Cp866Encoder{}, 0);
+  const Cp866Encoder encoder;
+  JokeStore jokes(encoder);
+  jokes.add("a\nb");
+  jokes.add("c");
+  const Collection once = build_collection(jokes, {0, 0});
   EXPECT_EQ(once.bytes, "1. a\r\nb\r\n\r\n2. c\r\n\r\n");
   EXPECT_EQ(once.jokes, 2U);
 
-  const Collection repeated = build_collection(jokes, Cp866Encoder{}, 38);
+  const Collection repeated = build_collection(jokes, {0, 38});
   EXPECT_EQ(repeated.bytes, "1. a\r\nb\r\n\r\n2. c\r\n\r\n3. a\r\nb\r\n\r\n4. c\r\n\r\n");
   EXPECT_EQ(repeated.jokes, 4U);
   EXPECT_EQ(repeated.distinct, 2U);
@@ -261,8 +340,10 @@ TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
 
 // Each copy breaks its first line where its own number leaves room.
 TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
-  const std::vector<Joke> jokes = {{"aaaa bbbbbbbbbbbb"}};
-  const Collection collection = build_collection(jokes, Cp866Encoder{}, 230, 20);
+  const Cp866Encoder encoder;
+  JokeStore jokes(encoder);
+  jokes.add("aaaa bbbbbbbbbbbb");
+  const Collection collection = build_collection(jokes, {20, 230});
   EXPECT_EQ(collection.jokes, 10U);
   EXPECT_EQ(collection.bytes.substr(0, 24), "1. aaaa bbbbbbbbbbbb\r\n\r\n");
   EXPECT_EQ(collection.bytes.substr(216), "10. aaaa\r\nbbbbbbbbbbbb\r\n\r\n");
@@ -286,4 +367,61 @@ TEST(MakeCollection, SplitsEachInputOnItsOwn) {
       make_collection({"p\n\nq", "a\n%\nb", "1. c\r\n\r\n2. d\r\n\r\n"}, Cp866Encoder{}, {79, 0});
   EXPECT_EQ(collection.bytes,
             "1. p\r\n\r\n2. q\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n5. c\r\n\r\n6. d\r\n\r\n");
+}
+
+// Copies of jokes of which every third is very short: each joke keeps its
+// place in every copy, and every one comes first in some runs.
+TEST(PlaceCopies, GivesEveryJokeItsTurnInItsOrder) {
+  const Cp866Encoder encoder;
+  JokeStore jokes(encoder);
+  std::vector<std::string> firsts;
+  for (std::size_t i = 0; i < 3000; ++i) {
+    const std::string word = "w" + std::to_string(i * 7 % 3000 + 1000);
+    firsts.push_back(word);
+    std::string joke = word;
+    for (std::size_t words = i % 3 == 2 ? 0 : 200 + i % 100; words > 0; --words) {
+      joke += " xx";
+    }
+    jokes.add(joke);
+  }
+  const Collection collection = build_collection(jokes, {DEFAULT_WRAP_WIDTH, SAFE_SIZE});
+  ASSERT_GE(collection.bytes.size(), SAFE_SIZE);
+  std::size_t at = 0;
+  for (std::size_t number = 1; number <= collection.jokes; ++number) {
+    const std::string entry = "\r\n" + std::to_string(number) + ". " + firsts[(number - 1) % 3000];
+    at = number == 1 ? 0 : collection.bytes.find(entry, at);
+    ASSERT_NE(at, std::string::npos) << number;
+  }
+  const CollectionCheck check = check_collection(collection.bytes);
+  EXPECT_EQ(check.runs, 8'640'000U);
+  EXPECT_EQ(check.stopped, 0U);
+  EXPECT_EQ(check.jokes, 3000U);
+  EXPECT_EQ(check.never_first, 0U);
+  EXPECT_EQ(check.wide_rows, 0U);
+  EXPECT_EQ(check.control_bytes, 0U);
+}
+
+TEST(CheckCollection, RunsThatCannotShowTwentyRowsStop) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"empty", ""},
+      {"no joke number", std::string(3'000'000, 'a')},
+      {"LF line ends only",
+       [] {
+         std::string text;
+         for (std::size_t number = 1; text.size() < 3'000'000; ++number) {
+           text += std::to_string(number) + ". joke\n\n";
+         }
+         return text;
+       }()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CollectionCheck check = check_collection(row.bytes);
+    EXPECT_EQ(check.runs, 8'640'000U);
+    EXPECT_EQ(check.stopped, check.runs);
+  }
 }

@@ -1,78 +1,58 @@
 #include "collection/collection_builder.h"
 
-#include <iterator>
+#include <algorithm>
 
-#include "collection/line_wrapper.h"
+#include "collection/copy_placement.h"
+#include "collection/joke_splitter.h"
+#include "collection/numbered_joke.h"
 #include "collection/text_cleaner.h"
 
 namespace {
 
-struct EncodedJoke {
-  std::vector<std::string> lines;  // code page 866, without line ends
-  std::size_t replaced = 0;
-};
-
-EncodedJoke encode_joke(const Joke& joke, const Cp866Encoder& encoder) {
-  EncodedJoke encoded;
-  for (const std::string& line : joke) {
-    encoded.replaced += encoder.encode(line, encoded.lines.emplace_back());
-  }
-  return encoded;
-}
-
-// Each copy is wrapped on its own: its number's width decides where the
-// first line breaks.
-void append_numbered(const EncodedJoke& joke, std::size_t number, std::size_t wrap_width,
-                     std::string& out) {
-  const std::size_t start = out.size();
-  out += std::to_string(number);
-  out += ". ";
-  std::size_t used = out.size() - start;
-  for (const std::string& line : joke.lines) {
-    wrap_line(line, wrap_width, used, out);
-    used = 0;
-  }
-  out += "\r\n";
+// About what one copy of the jokes takes: every LF becomes CR LF, each joke
+// gets its number and an empty row; a little more for rows wrapped. Made
+// room for at once, the collection never needs twice its size on the way.
+std::size_t copy_size(const JokeStore& jokes) {
+  const std::size_t entry = std::to_string(jokes.size()).size() + 4;
+  const std::size_t bytes = jokes.bytes() + jokes.line_count() + jokes.size() * entry;
+  return bytes + bytes / 16;
 }
 
 }  // namespace
 
-Collection build_collection(const std::vector<Joke>& jokes, const Cp866Encoder& encoder,
-                            std::size_t repeat_to_size, std::size_t wrap_width) {
+Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
   Collection collection;
-  if (jokes.empty()) {
+  collection.distinct = jokes.size();
+  collection.repeats = jokes.repeats();
+  collection.replaced = jokes.replaced();
+  if (jokes.size() == 0) {
     return collection;
   }
-  std::vector<EncodedJoke> encoded;
-  encoded.reserve(jokes.size());
-  for (const Joke& joke : jokes) {
-    encoded.push_back(encode_joke(joke, encoder));
-    collection.replaced += encoded.back().replaced;
+  collection.bytes.reserve(std::max(copy_size(jokes), layout.repeat_to_size));
+  if (layout.repeat_to_size >= JUMP_RANGE) {
+    collection.jokes = place_copies(jokes, layout.wrap_width, collection.bytes);
   }
-  collection.distinct = jokes.size();
-  do {
-    for (const EncodedJoke& joke : encoded) {
-      append_numbered(joke, ++collection.jokes, wrap_width, collection.bytes);
-    }
-  } while (collection.bytes.size() < repeat_to_size);
+  // Each joke once, then more until the size is reached.
+  for (std::size_t joke = collection.jokes % jokes.size();
+       collection.jokes < jokes.size() || collection.bytes.size() < layout.repeat_to_size;
+       joke = (joke + 1) % jokes.size()) {
+    append_numbered(jokes, joke, ++collection.jokes, layout.wrap_width, collection.bytes);
+  }
   return collection;
 }
 
 Collection make_collection(const std::vector<std::string>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout) {
-  std::vector<Joke> jokes;
+  JokeStore jokes(encoder);
   std::size_t invalid = 0;
   std::size_t controls = 0;
   for (const std::string& input : inputs) {
     const CleanText clean = clean_text(input);
-    std::vector<Joke> own = split_jokes(clean.text, is_collection(input));
-    jokes.insert(jokes.end(), std::make_move_iterator(own.begin()),
-                 std::make_move_iterator(own.end()));
+    split_jokes(clean.text, is_collection(input), [&jokes](Joke joke) { jokes.add(joke); });
     invalid += clean.invalid;
     controls += clean.controls;
   }
-  Collection collection =
-      build_collection(jokes, encoder, layout.repeat_to_size, layout.wrap_width);
+  Collection collection = build_collection(jokes, layout);
   collection.invalid = invalid;
   collection.controls = controls;
   return collection;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collection/cp866_encoder.h"
-#include "collection/joke_splitter.h"
+#include "collection/joke_store.h"
 #include "excerpt/random_source.h"
 
 // The smallest collection in which every jump of the program lands far enough
@@ -18,24 +18,25 @@ struct Collection {
   std::string bytes;         // code page 866, CR LF line ends
   std::size_t jokes = 0;     // numbered entries written
   std::size_t distinct = 0;  // different jokes among them
+  std::size_t repeats = 0;   // jokes the input held more than once, written once
   std::size_t replaced = 0;  // characters the code page lacks, with no look-alike: '?'
   std::size_t invalid = 0;   // invalid UTF-8 stretches of the input: '?'
   std::size_t controls = 0;  // control characters of the input, left out
 };
 
-// Numbers the jokes "1. ", "2. ", ... and ends every line with CR LF, an
-// empty line after each joke; lines wider than wrap_width columns (the
-// number included) are wrapped, none with 0. With repeat_to_size, the jokes
-// are repeated, numbers rising, until the collection holds at least that many
-// bytes. Characters the code page lacks are counted once per joke, not per
-// copy.
-Collection build_collection(const std::vector<Joke>& jokes, const Cp866Encoder& encoder,
-                            std::size_t repeat_to_size, std::size_t wrap_width = 0);
-
 struct CollectionLayout {
-  std::size_t wrap_width = 0;
-  std::size_t repeat_to_size = 0;
+  std::size_t wrap_width = 0;      // 0: lines as they are
+  std::size_t repeat_to_size = 0;  // 0: each joke once
 };
+
+// Numbers the jokes "1. ", "2. ", ... and ends every row with CR LF, an
+// empty row after each joke, rows wrapped at wrap_width columns (the number
+// included; see wrap_joke). With repeat_to_size, the jokes are repeated,
+// numbers rising and in their order, until the collection holds at least
+// that many bytes. When that covers the whole jump range, the copies are
+// placed so that every joke can come first, as evenly as the jokes' lengths
+// allow: see place_copies.
+Collection build_collection(const JokeStore& jokes, CollectionLayout layout);
 
 // The whole way from the inputs' bytes (each a fortune file, paragraphs of
 // UTF-8 text or a collection, see clean_text and split_jokes) to a

@@ -5,70 +5,88 @@
 
 namespace {
 
-std::string_view trim_right(std::string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-    line.remove_suffix(1);
-  }
-  return line;
+bool is_blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(trim_right(text.substr(0, end)));
-    if (end == std::string_view::npos) {
-      break;
+bool is_separator(std::string_view line, bool fortune) {
+  return fortune ? line.find_last_not_of(" \t") == 0 && line[0] == '%' : is_blank(line);
+}
+
+bool is_fortune_file(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (is_separator(text.substr(at, end - at), true)) {
+      return true;
     }
-    text.remove_prefix(end + 1);
+    at = end + 1;
   }
-  return lines;
+  return false;
 }
 
-bool is_fortune_file(const std::vector<std::string_view>& lines) {
-  return std::ranges::any_of(lines, [](std::string_view line) { return line == "%"; });
-}
+// The joke being collected, from its first line that is not blank to the end
+// of its last such line, handed on when it is finished.
+class JokeSpan {
+ public:
+  JokeSpan(std::string_view text, const std::function<void(Joke)>& take)
+      : text_(text), take_(take) {}
 
-void finish(Joke& joke, std::vector<Joke>& jokes) {
-  while (!joke.empty() && joke.back().empty()) {
-    joke.pop_back();
+  // The part of a line from at to end, which holds more than blanks.
+  void extend(std::size_t at, std::size_t end) {
+    first_ = first_ == std::string_view::npos ? at : first_;
+    last_ = end;
   }
-  if (!joke.empty()) {
-    jokes.push_back(std::move(joke));
-  }
-  joke.clear();
-}
 
-// The line without its number if it starts the joke numbered so: "7. text",
-// or "7." alone where the first row held only the number.
-bool take_number(std::string_view& line, std::size_t number) {
+  void finish() {
+    if (first_ != std::string_view::npos) {
+      take_(text_.substr(first_, last_ - first_));
+    }
+    first_ = std::string_view::npos;
+  }
+
+ private:
+  std::string_view text_;
+  const std::function<void(Joke)>& take_;
+  std::size_t first_ = std::string_view::npos;
+  std::size_t last_ = 0;
+};
+
+// How many bytes of the line the number of the joke numbered so takes: "7. "
+// before its text, or "7." alone where the first row held only the number;
+// 0 when the line does not start that joke.
+std::size_t number_length(std::string_view line, std::size_t number) {
   const std::string prefix = std::to_string(number) + ".";
-  if (!line.starts_with(prefix) || (line.size() > prefix.size() && line[prefix.size()] != ' ')) {
-    return false;
+  if (!line.starts_with(prefix)) {
+    return 0;
   }
-  line.remove_prefix(std::min(line.size(), prefix.size() + 1));
-  return true;
+  if (line.size() == prefix.size()) {
+    return prefix.size();
+  }
+  return line[prefix.size()] == ' ' ? prefix.size() + 1 : 0;
 }
 
 // A joke of a collection ends only where the next number starts a line after
 // an empty one: an empty line inside a joke (a fortune's) stays.
-std::vector<Joke> split_numbered(const std::vector<std::string_view>& lines) {
-  std::vector<Joke> jokes;
-  Joke joke;
+void split_numbered(std::string_view text, const std::function<void(Joke)>& take) {
+  JokeSpan joke(text, take);
   std::size_t next = 1;
   bool after_empty = true;
-  for (std::string_view line : lines) {
-    if (after_empty && take_number(line, next)) {
-      finish(joke, jokes);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::size_t start = at;
+    if (const std::size_t length = number_length(text.substr(at, end - at), next);
+        after_empty && length > 0) {
+      joke.finish();
       ++next;
+      start += length;
     }
-    after_empty = line.empty();
-    if (!joke.empty() || !line.empty()) {
-      joke.emplace_back(line);
+    after_empty = is_blank(text.substr(at, end - at));
+    if (!is_blank(text.substr(start, end - start))) {
+      joke.extend(start, end);
     }
+    at = end + 1;
   }
-  finish(joke, jokes);
-  return jokes;
+  joke.finish();
 }
 
 }  // namespace
@@ -86,22 +104,22 @@ bool is_collection(std::string_view bytes) {
   return true;
 }
 
-std::vector<Joke> split_jokes(std::string_view text, bool collection) {
-  const std::vector<std::string_view> lines = split_lines(text);
+void split_jokes(std::string_view text, bool collection, const std::function<void(Joke)>& take) {
   if (collection) {
-    return split_numbered(lines);
+    split_numbered(text, take);
+    return;
   }
-  const bool fortune = is_fortune_file(lines);
-  std::vector<Joke> jokes;
-  Joke joke;
-  for (std::string_view line : lines) {
-    const bool separator = fortune ? line == "%" : line.empty();
-    if (separator) {
-      finish(joke, jokes);
-    } else if (!joke.empty() || !line.empty()) {
-      joke.emplace_back(line);
+  const bool fortune = is_fortune_file(text);
+  JokeSpan joke(text, take);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    if (is_separator(line, fortune)) {
+      joke.finish();
+    } else if (!is_blank(line)) {
+      joke.extend(at, end);
     }
+    at = end + 1;
   }
-  finish(joke, jokes);
-  return jokes;
+  joke.finish();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <string>
+#include <functional>
 #include <string_view>
-#include <vector>
 
-// One joke: its lines, without line ends.
-using Joke = std::vector<std::string>;
+// One joke: its lines with LF between them, a part of the text it came from.
+using Joke = std::string_view;
 
 // Whether one input's bytes are a collection as this tool writes it: jokes
 // numbered from "1. ", every line ended by CR LF, an empty line at the end.
@@ -14,10 +13,11 @@ using Joke = std::vector<std::string>;
 bool is_collection(std::string_view bytes);
 
 // Splits one input's text, with LF line ends (as clean_text leaves it), into
-// jokes. A collection (see is_collection) has a joke wherever the next
-// number starts a line after an empty one, the number taken off. A text
-// with a line holding only "%" is read as a fortune file (jokes between such
-// lines); any other text has one joke per paragraph (jokes between blank
-// lines). The last joke ends at the text's end. Blank lines around a joke
-// and trailing blanks on its lines are dropped.
-std::vector<Joke> split_jokes(std::string_view text, bool collection = false);
+// jokes and hands each to take, in order. A collection (see is_collection)
+// has a joke wherever the next number starts a line after an empty one, the
+// number taken off. A text with a line holding only "%" is read as a fortune
+// file (jokes between such lines); any other text has one joke per paragraph
+// (jokes between blank lines). The last joke ends at the text's end. Blank
+// lines around a joke are dropped (a line of blanks is blank); trailing
+// blanks are the taker's.
+void split_jokes(std::string_view text, bool collection, const std::function<void(Joke)>& take);

@@ -1,76 +1,160 @@
 #include "collection/line_wrapper.h"
 
-#include <algorithm>
+#include <vector>
+
+#include "collection/line_breaks.h"
 
 namespace {
 
-constexpr std::string_view BLANKS = " \t";
 constexpr std::string_view LINE_END = "\r\n";
 
-// The row being filled: how many columns it holds, and whether any of them
-// is the line's own text rather than the number before it.
-struct Row {
-  std::size_t column;
-  bool has_text;
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Small letters of code page 866: Latin, Cyrillic а to п, р to я, and ё, є,
+// ї, ў.
+bool is_small_letter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 'a' && byte <= 'z') || (byte >= 0xA0 && byte <= 0xAF) ||
+         (byte >= 0xE0 && byte <= 0xEF) || byte == 0xF1 || byte == 0xF3 || byte == 0xF5 ||
+         byte == 0xF7;
+}
+
+bool ends_sentence(std::string_view line) {
+  const char last = line.back();
+  return last == '.' || last == '!' || last == '?' || last == ':' || last == ';';
+}
+
+// Whether next goes on with the sentence of line, the line before it.
+bool continues(std::string_view line, std::string_view next) {
+  if (line.empty() || next.empty() || is_blank(next[0]) || next[0] == '-') {
+    return false;
+  }
+  return is_small_letter(next[0]) || (line.size() >= PROSE_LINE && !ends_sentence(line));
+}
+
+// A text with its break flags, being cut into rows.
+struct Text {
+  std::string_view bytes;
+  std::string_view breaks;
 };
 
-void new_row(Row& row, std::string& out) {
-  out += LINE_END;
-  row = {0, false};
+std::size_t trimmed_end(std::string_view bytes, std::size_t from, std::size_t to) {
+  while (to > from && is_blank(bytes[to - 1])) {
+    --to;
+  }
+  return to;
 }
 
-void place(std::string_view text, Row& row, std::string& out) {
-  out += text;
-  row.column += text.size();
-  row.has_text = row.has_text || !text.empty();
-}
-
-// A word that fits no row whole: as much as fits on each row in turn.
-void split_word(std::string_view word, std::size_t width, Row& row, std::string& out) {
-  while (row.column + word.size() > width) {
-    if (row.column >= width) {
-      new_row(row, out);
+// Where the row that starts at `from` with `room` columns ends: the last
+// break before which the text fits; from when none does.
+std::size_t last_fitting_break(const Text& text, std::size_t from, std::size_t room) {
+  std::size_t best = from;
+  for (std::size_t at = from + 1; at < text.bytes.size(); ++at) {
+    const std::size_t end = trimmed_end(text.bytes, from, at);
+    if (end - from > room) {
+      break;
     }
-    const std::size_t fits = width - row.column;
-    place(word.substr(0, fits), row, out);
-    word.remove_prefix(fits);
-    if (!word.empty()) {
-      new_row(row, out);
+    if (text.breaks[at] != '\0' && end > from) {
+      best = at;
     }
   }
-  place(word, row, out);
+  return best;
+}
+
+std::size_t next_break(const Text& text, std::size_t from) {
+  std::size_t at = from + 1;
+  while (at < text.bytes.size() && text.breaks[at] == '\0') {
+    ++at;
+  }
+  return at;
+}
+
+void end_row(std::string& out) {
+  out += LINE_END;
+}
+
+// Cuts line into rows; the first starts after `column` columns. Every row
+// but the last is written; the last is returned, for the caller to end or
+// to carry on into the next line. Only a line that needs cutting is looked
+// at for its breaks (into breaks).
+std::string_view cut_rows(std::string_view line, std::size_t width, std::size_t column,
+                          std::string& breaks, std::string& out) {
+  if (trimmed_end(line, 0, line.size()) <= width - column) {
+    return line;
+  }
+  find_line_breaks(line, breaks);
+  const Text text{line, breaks};
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t room = width - column;
+    if (trimmed_end(text.bytes, from, text.bytes.size()) - from <= room) {
+      return text.bytes.substr(from);
+    }
+    std::size_t cut = last_fitting_break(text, from, room);
+    if (cut == from) {
+      // The first word does not fit: it starts a row of its own if it fits
+      // one, and only a word wider than a row is split.
+      const std::size_t word = trimmed_end(text.bytes, from, next_break(text, from)) - from;
+      cut = word <= width && column > 0 ? from : from + room;
+    }
+    out.append(text.bytes.substr(from, trimmed_end(text.bytes, from, cut) - from));
+    end_row(out);
+    from = cut;
+    while (from < text.bytes.size() && is_blank(text.bytes[from])) {
+      ++from;
+    }
+    column = 0;
+  }
+}
+
+// What joins what is left of a line to the next: a blank, but nothing after
+// a hyphen within a word ("какой-" and "нибудь" are one word again).
+std::string_view joint(std::string_view carried) {
+  const bool hyphen = carried.size() >= 2 && carried.back() == '-' &&
+                      !is_blank(carried[carried.size() - 2]) && carried[carried.size() - 2] != '-';
+  return hyphen ? "" : " ";
+}
+
+std::vector<std::string_view> split_lines(std::string_view lines) {
+  std::vector<std::string_view> split;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t end = lines.find('\n', at);
+    split.push_back(lines.substr(at, end - at));
+    at = end + 1;
+  }
+  return split;
 }
 
 }  // namespace
 
-void wrap_line(std::string_view line, std::size_t width, std::size_t used, std::string& out) {
-  if (width == 0) {
-    out += line;
-    out += LINE_END;
-    return;
-  }
-  Row row{used, false};
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t word_start = line.find_first_not_of(BLANKS, at);
-    if (word_start == std::string_view::npos) {
-      break;  // blanks at the end of the line are dropped
-    }
-    const std::size_t word_end = std::min(line.find_first_of(BLANKS, word_start), line.size());
-    const std::string_view gap = line.substr(at, word_start - at);
-    const std::string_view word = line.substr(word_start, word_end - word_start);
-    at = word_end;
-    if (row.column + gap.size() + word.size() <= width) {
-      place(gap, row, out);
-      place(word, row, out);
+void wrap_joke(std::string_view lines, std::size_t width, std::size_t used, std::string& out) {
+  const std::vector<std::string_view> line = split_lines(lines);
+  std::size_t column = used;
+  std::string carried;  // what was left of the line before, going on in this one
+  std::string joined;
+  std::string breaks;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (width == 0) {
+      out.append(line[i]);
+      end_row(out);
       continue;
     }
-    // The break goes at the gap, which is dropped. Only a word wider than a
-    // whole row is split, from where the line's own text would start.
-    if (word.size() <= width ? row.column > 0 : row.has_text) {
-      new_row(row, out);
+    std::string_view text = line[i];
+    if (!carried.empty()) {
+      joined.assign(carried).append(joint(carried)).append(line[i]);
+      text = joined;
     }
-    split_word(word, width, row, out);
+    const std::size_t before = out.size();
+    const std::string_view last = cut_rows(text, width, column, breaks, out);
+    column = 0;
+    if (out.size() != before && i + 1 < line.size() && continues(line[i], line[i + 1])) {
+      carried.assign(last);
+    } else {
+      out.append(last);
+      end_row(out);
+      carried.clear();
+    }
   }
-  out += LINE_END;
 }

@@ -8,9 +8,19 @@
 // the one a full line would leave the cursor in, which shows as an empty row.
 inline constexpr std::size_t DEFAULT_WRAP_WIDTH = 79;
 
-// Appends one line of code page 866 text (a byte a column; TAB shows as one
-// space) to out as rows of at most width columns, each ended by CR LF. Rows
-// break at blanks, which go at the break; a word wider than a row is split.
-// The first row already holds `used` columns (the joke's number), which must
-// be fewer than width. Width 0 keeps the line as it is.
-void wrap_line(std::string_view line, std::size_t width, std::size_t used, std::string& out);
+// A line this long was wrapped by whoever wrote it: where it does not end a
+// sentence, the next line goes on with it.
+inline constexpr std::size_t PROSE_LINE = 60;
+
+// Appends one joke (code page 866 lines, each ended by LF) to out as rows of
+// at most width columns (a byte a column; TAB shows as one space), each
+// ended by CR LF, broken where find_line_breaks allows. The first row
+// already holds `used` columns (the joke's number), fewer than width.
+//
+// A line too wide is wrapped, and what is left of it goes on in the next
+// line where that continues the sentence: it starts with a small letter, or
+// follows a long line that ends no sentence. The breaks a joke means stay:
+// an empty line, a line that starts with a blank (indented, an author line)
+// or a dash (a speaker's line), and every line that fits, as verse does.
+// Only a word wider than a row is split. Width 0 keeps the lines as they are.
+void wrap_joke(std::string_view lines, std::size_t width, std::size_t used, std::string& out);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Figures for jokes-collect on Debian's fortunes-ru: what runs of jokes do
+# with its --repeat collection (--check), the rows left over from a wrapped
+# line, and the peak memory on 60 MiB of tiny jokes. Prints; never fails on a
+# figure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" time fortunes-ru
+
+build="$PWD/build/bench"
+out="$PWD/bench/out/collect"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target jokes-collect >/dev/null
+collect="$build/tools/jokes-collect"
+mkdir -p "$out"
+fortunes=(/usr/share/games/fortunes/ru/*.u8)
+
+echo "== fortunes-ru with --repeat, as jokes-collect --check sees it"
+"$collect" -f --repeat -o "$out/anech.txt" "${fortunes[@]}"
+"$collect" --check "$out/anech.txt" || true
+
+echo "== rows of 20 columns or fewer left over from a line that goes on"
+"$collect" -q -f --wrap 0 -o "$out/lines.txt" "${fortunes[@]}" 2>/dev/null
+"$collect" -q -f -o "$out/once.txt" "${fortunes[@]}" 2>/dev/null
+echo "one copy: $(LC_ALL=C awk -f bench/orphans.awk "$out/lines.txt" "$out/once.txt")"
+echo "--repeat: $(LC_ALL=C awk -f bench/orphans.awk "$out/lines.txt" "$out/anech.txt")"
+
+echo "== peak memory on 60 MiB of tiny jokes"
+awk 'BEGIN { for (i = 0; i < 5820516; i++) printf "j%d\n%%\n", i }' > "$out/different.txt"
+awk 'BEGIN { for (i = 0; i < 20971520; i++) printf "a\n\n" }' > "$out/same.txt"
+for input in different same; do
+  /usr/bin/time -o "$out/time.txt" -f "$input: %M KiB at most" \
+    "$collect" -q -f -o "$out/tiny.txt" "$out/$input.txt" 2>/dev/null
+  cat "$out/time.txt"
+  echo "  for a collection of $(stat -c %s "$out/tiny.txt") bytes"
+done
+rm -f "$out"/{different,same,tiny,lines,once,time}.txt

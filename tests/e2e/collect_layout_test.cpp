@@ -1,0 +1,208 @@
+// jokes-collect's collections as a run of jokes meets them: rows that read
+// well, every joke with its turn to come first, and --check to see it.
+
+#include <sys/resource.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "collect_run.h"
+#include "e2e_support.h"
+
+namespace {
+
+// The letters a to z for number: a different word for each joke.
+std::string word_for(std::size_t number) {
+  std::string word;
+  do {
+    word += static_cast<char>('a' + number % 26);
+    number /= 26;
+  } while (number > 0);
+  return word;
+}
+
+// A fortune file of different jokes, every fourth a very short one: a run
+// jumps into so short a joke seldom, so the joke after it seldom comes first.
+// About 1.6 MB: one copy fits the jump range, two do not.
+std::string jokes_after_short_ones() {
+  std::string text;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    if (i % 4 == 3) {
+      text += "Ok " + word_for(i) + "\n%\n";
+    } else {
+      text +=
+          "Joke " + word_for(i) + " goes on" + std::string(i % 7 * 10 + 20, '!') + "\nand on.\n%\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+// What is left of a long line goes on in the line that continues its
+// sentence, the number's columns counted; a speaker's line, an author line,
+// verse and a sentence's end keep their breaks.
+TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
+  TempDir dir;
+  dir.write("in.txt",
+            "В Истине есть что-то магнетическое, но поскольку она лежит посередине, то и не\n"
+            "притягивает.\n"
+            "\t-- Евгений Кащеев\n"
+            "%\n"
+            "- Открывай, сосед, у нас тут разговор на полчаса, не меньше, а то и больше, и ещё\n"
+            "- Кто там?\n"
+            "Он запел, и в этот вечер все соседи слушали его песню долго и терпеливо, до конца.\n"
+            "Я помню чудное мгновенье,\n"
+            "Передо мной явилась ты,\n"
+            "%\n");
+  const Outcome outcome = collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(
+      dir.read("anech.txt"),
+      cp866("1. В Истине есть что-то магнетическое, но поскольку она лежит посередине, то и\r\n"
+            "не притягивает.\r\n"
+            "\t-- Евгений Кащеев\r\n"
+            "\r\n"
+            "2. - Открывай, сосед, у нас тут разговор на полчаса, не меньше, а то и больше,\r\n"
+            "и ещё\r\n"
+            "- Кто там?\r\n"
+            "Он запел, и в этот вечер все соседи слушали его песню долго и терпеливо, до\r\n"
+            "конца.\r\n"
+            "Я помню чудное мгновенье,\r\n"
+            "Передо мной явилась ты,\r\n"
+            "\r\n"));
+}
+
+// With --repeat, every joke can come first, in its input order, and
+// --check finds the collection sound.
+TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
+  TempDir dir;
+  dir.write("in.txt", jokes_after_short_ones());
+  const Outcome made = collect(dir, {{"-q", "--repeat", "in.txt"}});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string collection = dir.read("anech.txt");
+  EXPECT_EQ(collection.substr(0, 23), "1. Joke a goes on!!!!!!");
+  EXPECT_NE(collection.find("\r\n4. Ok d "), std::string::npos);
+  const Outcome check = collect(dir, {{"--check", "anech.txt"}});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("anech.txt: "), std::string::npos);
+  EXPECT_NE(check.out.find(" (20000 different)\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos);
+  EXPECT_NE(check.out.find("jokes that never come first: 0\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("rows wider than 79 columns: 0\n"), std::string::npos);
+}
+
+TEST(CollectLayout, WritesTheSameJokeOnce) {
+  TempDir dir;
+  dir.write("a.txt", "one\n\ntwo\nlines\n");
+  dir.write("b.txt", "two lines\n\nthree\n");
+  const Outcome outcome = collect(dir, {{"a.txt", "b.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"), "1. one\r\n\r\n2. two\r\nlines\r\n\r\n3. three\r\n\r\n");
+  EXPECT_NE(outcome.out.find("anech.txt: 3 jokes (3 different), 39 bytes\n"
+                             "anech.txt: 1 joke left out as repeats of one before\n"),
+            std::string::npos)
+      << outcome.out;
+}
+
+// What runs of jokes would do with a collection, and the exit status that
+// says whether it is sound.
+TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
+  // The same joke under every number: every run starts with it.
+  std::string numbered;
+  for (std::size_t number = 1; numbered.size() < 2'600'000; ++number) {
+    numbered += std::to_string(number) + ". joke\r\nline\r\n\r\n";
+  }
+  struct Row {
+    const char* name;
+    std::string collection;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"too short",
+       "1. joke\r\n\r\n",
+       1,
+       {"anech.txt: 1 joke number (1 different)\n", "runs that end with code 100: 100.000%\n",
+        "jokes that never come first: 1\n"}},
+      {"a bell and a row too wide",
+       numbered + "\a" + std::string(80, 'x') + "\r\n",
+       1,
+       {"runs that end with code 100: 0.000%\n",
+        "runs that start at a number inside a joke: 0.000%\n", "rows wider than 79 columns: 1\n",
+        "bytes a terminal takes as control: 1\n"}},
+      {"sound",
+       numbered,
+       0,
+       {"(1 different)\n", "jokes that never come first: 0\n", "likeliest joke first: 100.0000%",
+        "bytes a terminal takes as control: 0\n"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("anech.txt", row.collection);
+    const Outcome outcome = collect(dir, {{"--check", "anech.txt"}});
+    EXPECT_EQ(outcome.status, row.status) << outcome.err;
+    for (const std::string& line : row.lines) {
+      EXPECT_NE(outcome.out.find(line), std::string::npos) << line << outcome.out;
+    }
+    EXPECT_EQ(entries(dir), std::set<std::string>{"anech.txt"});
+  }
+}
+
+// A number in a joke's text catches the runs that jump before it.
+TEST(CollectLayout, CheckCountsRunsThatStartInsideAJoke) {
+  std::string numbered;
+  for (std::size_t number = 1; numbered.size() < 2'600'000; ++number) {
+    numbered += std::to_string(number) + ". joke of 1999. and on\r\nline\r\n\r\n";
+  }
+  TempDir dir;
+  dir.write("anech.txt", numbered);
+  const Outcome outcome = collect(dir, {{"--check", "anech.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("runs that start at a number inside a joke: 37.293%\n"),
+            std::string::npos)
+      << outcome.out;
+}
+
+TEST(CollectLayout, CheckTakesOneReadableCollection) {
+  TempDir dir;
+  const Outcome missing = collect(dir, {{"--check", "nothing.txt"}});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nothing.txt: No such file or directory"), std::string::npos)
+      << missing.err;
+  const Outcome two = collect(dir, {{"--check", "a.txt", "b.txt"}});
+  EXPECT_EQ(two.status, 2);
+  EXPECT_NE(two.err.find("--check takes one collection"), std::string::npos) << two.err;
+}
+
+// Memory: a size no machine needs is refused before anything is made; what
+// does not fit in memory ends with a message and status 1, not an abort;
+// sixty MiB of tiny jokes fit in far less than a GiB.
+TEST(CollectLayout, StaysWithinMemory) {
+#ifdef JOKES_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limits here";
+#else
+  constexpr rlim_t GIB = rlim_t{1} << 30U;
+  TempDir dir;
+  dir.write("in.txt", "joke\n");
+  const Outcome huge =
+      collect(dir, {.arguments = {"--size=4294967296", "in.txt"}, .address_space = GIB});
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("--size takes a number of bytes, at most 64 MiB"), std::string::npos)
+      << huge.err;
+  const Outcome tight = collect(
+      dir, {.arguments = {"--size=67108864", "in.txt"}, .address_space = rlim_t{40} << 20U});
+  EXPECT_EQ(tight.status, 1);
+  EXPECT_NE(tight.err.find("out of memory"), std::string::npos) << tight.err;
+  std::string tiny;
+  for (std::size_t i = 0; i < (std::size_t{20} << 20U); ++i) {
+    tiny += "a\n\n";
+  }
+  dir.write("tiny.txt", tiny);
+  const Outcome many = collect(dir, {.arguments = {"-q", "tiny.txt"}, .address_space = GIB});
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "tiny.txt", "anech.txt"}));
+#endif
+}
