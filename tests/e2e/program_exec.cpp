@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_setup.h"
@@ -67,11 +68,8 @@ std::vector<std::string> environment_of(const Environment& asked) {
     add(environment, "FAKETIME", asked.fake_time);
     add(environment, "FAKETIME_DONT_FAKE_MONOTONIC", "1");
   }
-  if (!preload.empty()) {
-    add(environment, "LD_PRELOAD", preload);
-    // A sanitizer build wants its runtime loaded first; the preloaded
-    // libraries come first instead, which is harmless here.
-    add(environment, "ASAN_OPTIONS", "verify_asan_link_order=0");
+  for (std::string& variable : preload_variables(preload)) {
+    environment.push_back(std::move(variable));
   }
   return environment;
 }
