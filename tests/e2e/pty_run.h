@@ -57,9 +57,9 @@ struct Launcher {
 
 // What the user does while the program runs: resizes the terminal, types
 // keys, sends a signal, in that order, once the screen shows when_shown or
-// once the program waits in the system call when_blocked_in. With neither
-// asked, the user acts at once; acting with nothing to do still marks the
-// moment at which the terminal's settings are compared and the log let go.
+// once the program waits in the system call when_blocked_in. A moment with
+// nothing to do still counts: there the terminal's settings are compared and
+// the log is let go. Asked for nothing at all, the user has acted already.
 struct UserActs {
   std::string typed_before;   // keys typed before the program started
   int resize_to_columns = 0;  // 0: the terminal keeps its width
