@@ -1,12 +1,16 @@
-# What an installation holds beside the programs: their manual pages. The
-# Debian package is built from debian/ (dpkg-buildpackage), which installs
-# this tree as it is and adds the licence and the change notes in Debian's
-# forms; its version is checked against the project's here, so the two
+# What an installation holds beside the programs: their manual pages, in
+# English and in Russian. The Debian package is built from debian/
+# (dpkg-buildpackage), which installs this tree as it is and adds the
+# licence and the change notes in Debian's forms; its version is checked against the project's here, so the two
 # cannot drift. Builds that install nothing leave this out
 # (JOKES_PACKAGING=OFF).
 
 install(FILES ${PROJECT_SOURCE_DIR}/man/jokes.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/man/jokes-collect.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Their Russian translations, which man finds for a Russian locale or -L ru.
+install(FILES ${PROJECT_SOURCE_DIR}/man/ru/jokes.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/man/ru/jokes-collect.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 
 # jokes_newest_release(FILE PATTERN OUTPUT_VARIABLE): the version in the
 # first line of FILE that matches PATTERN, whose first group is the version.

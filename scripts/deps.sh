@@ -129,9 +129,10 @@ ensure_packages() {
   fi
 }
 
-# What each step needs. The program and its tool build with these alone.
+# What each step needs. The program and its tool build with these alone
+# (gettext: msgfmt turns the tool's translations into catalogs).
 # shellcheck disable=SC2034  # used by the scripts that source this file
-BUILD_PACKAGES=(cmake make g++ libunistring-dev)
+BUILD_PACKAGES=(cmake make g++ gettext libunistring-dev)
 # shellcheck disable=SC2034
 TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales tzdata)
 # shellcheck disable=SC2034

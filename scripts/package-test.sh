@@ -51,6 +51,9 @@ apt-get install -y -qq "$package" >/dev/null || fail "apt-get install"
 check "programs not installed" test -x /usr/games/jokes -a -x /usr/bin/jokes-collect
 check "manual pages not installed" \
   test -f /usr/share/man/man6/jokes.6.gz -a -f /usr/share/man/man1/jokes-collect.1.gz
+check "Russian manual pages not installed" \
+  test -f /usr/share/man/ru/man6/jokes.6.gz -a -f /usr/share/man/ru/man1/jokes-collect.1.gz
+check "Russian catalog not installed" test -f /usr/share/locale/ru/LC_MESSAGES/jokes-collect.mo
 check "licence or changelog not installed" \
   test -f /usr/share/doc/jokes/copyright -a -f /usr/share/doc/jokes/changelog.gz
 # The tests of debian/tests, on this machine (the null runner), against the

@@ -1,19 +1,14 @@
 #include "platform/console_writer.h"
-#include "platform/posix/posix_clock.h"
-#include "platform/posix/posix_file_system.h"
-#include "platform/posix/posix_terminal.h"
-#include "platform/posix/process_lifetime.h"
+#include "platform/host.h"
+#include "platform/process_lifetime.h"
+#include "run_end.h"
 #include "run_sequence.h"
 
 // The command line is ignored: a run always does the same thing.
 int main() {
-  guard_standard_descriptors();
-  install_signal_handlers();
-  PosixTerminal terminal;
-  terminal.open();
-  ConsoleWriter screen(terminal, break_flag());
-  PosixFileSystem files;
-  PosixClock clock;
-  const Stop end = finish_run(screen, run_sequence(files, clock, screen, break_flag()));
-  end_run(end.code, end.location);
+  start_process();
+  const Host host = open_host();
+  ConsoleWriter screen(host.terminal, break_flag());
+  const Stop stop = run_sequence(host.files, host.clock, screen, break_flag());
+  end_run(finish_run(screen, stop));
 }

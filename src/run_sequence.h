@@ -11,6 +11,6 @@
 Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
                   const BreakFlag& break_flag);
 
-// The end of every run: the last flush, where a pending break still wins.
-// Returns what the run ends with.
+// The run's last output: the last flush, where a pending break still wins.
+// Returns what the run ends with, for end_run() (run_end.h).
 Stop finish_run(ConsoleWriter& screen, const Stop& stop);

@@ -4,9 +4,10 @@
 #include "platform/console_writer.h"
 #include "platform/failure_code.h"
 
-// Why the run is to end early, carried back from the step that saw it to the
-// program's entry, which ends the process. An empty Stop means "go on";
-// FAILURE_INTERRUPTED means the break key: status 255 and no failure report.
+// Why the run is to end early, carried back from the step that saw it to
+// end_run(), which ends the process; no step ends it itself. An empty Stop
+// means "go on"; FAILURE_INTERRUPTED means the break key: status 255 and no
+// failure report.
 struct Stop {
   FailureCode code = FAILURE_NONE;
   CheckLocation location = CheckLocation::none;
@@ -19,8 +20,8 @@ constexpr Stop check_io(FailureCode pending, CheckLocation location) {
   return pending == FAILURE_NONE ? Stop{} : Stop{pending, location};
 }
 
-// The end of a screen statement: the writer reports no errors, so the only way
-// a screen statement stops the run is the break key.
-inline Stop end_screen_statement(ConsoleWriter& screen) {
+// The check that ends a screen statement: the writer reports no errors, so
+// the only way a screen statement stops the run is the break key.
+inline Stop check_screen(ConsoleWriter& screen) {
   return screen.check_break() ? Stop{FAILURE_INTERRUPTED} : Stop{};
 }

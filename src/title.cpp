@@ -3,9 +3,9 @@
 Stop show_title(ConsoleWriter& screen) {
   screen.draw(TITLE, sizeof TITLE);
   screen.draw_line_end();
-  if (Stop stop = end_screen_statement(screen)) {
+  if (Stop stop = check_screen(screen)) {
     return stop;
   }
   screen.draw_line_end();
-  return end_screen_statement(screen);
+  return check_screen(screen);
 }

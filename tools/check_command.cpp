@@ -37,24 +37,25 @@ double percent(std::uint64_t part, std::uint64_t whole) {
 }
 
 void print_check(const std::string& name, const CollectionCheck& check) {
-  std::printf("%s: %s (%zu different)\n", name.c_str(),
-              count_of(check.entries, "joke number", "joke numbers").c_str(), check.jokes);
-  std::printf("runs that end with code 100: %.3f%%\n", percent(check.stopped, check.runs));
-  std::printf("runs that start at a number inside a joke: %.3f%%\n",
-              percent(check.inside_joke, check.runs));
-  std::printf("jokes that never come first: %zu\n", check.never_first);
+  print_translated("%s: %s (%zu different)\n", name.c_str(),
+                   count_of(check.entries, "joke number", "joke numbers").c_str(), check.jokes);
+  print_translated("runs that end with code 100: %.3f%%\n", percent(check.stopped, check.runs));
+  print_translated("runs that start at a number inside a joke: %.3f%%\n",
+                   percent(check.inside_joke, check.runs));
+  print_translated("jokes that never come first: %zu\n", check.never_first);
   if (check.jokes > 0) {
-    std::printf("likeliest joke first: %.4f%% of runs (number %zu)\n",
-                percent(check.likeliest, check.runs), check.likeliest_number);
-    std::printf("least likely joke first: %.4f%% of runs (number %zu)\n",
-                percent(check.least_likely, check.runs), check.least_likely_number);
+    print_translated("likeliest joke first: %.4f%% of runs (number %zu)\n",
+                     percent(check.likeliest, check.runs), check.likeliest_number);
+    print_translated("least likely joke first: %.4f%% of runs (number %zu)\n",
+                     percent(check.least_likely, check.runs), check.least_likely_number);
     if (check.least_likely > 0) {
-      std::printf("the likeliest is %.1f times as likely as the least\n",
-                  static_cast<double>(check.likeliest) / static_cast<double>(check.least_likely));
+      print_translated(
+          "the likeliest is %.1f times as likely as the least\n",
+          static_cast<double>(check.likeliest) / static_cast<double>(check.least_likely));
     }
   }
-  std::printf("rows wider than %zu columns: %zu\n", DEFAULT_WRAP_WIDTH, check.wide_rows);
-  std::printf("bytes a terminal takes as control: %zu\n", check.control_bytes);
+  print_translated("rows wider than %zu columns: %zu\n", DEFAULT_WRAP_WIDTH, check.wide_rows);
+  print_translated("bytes a terminal takes as control: %zu\n", check.control_bytes);
 }
 
 }  // namespace

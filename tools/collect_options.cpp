@@ -10,6 +10,7 @@
 #include "input_charset.h"
 #include "input_files.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr unsigned long long MAX_SIZE = 64ULL << 20U;
 constexpr int FROM_OPTION = 256;  // long only: no letter is taken for it
 
 void print_help() {
-  std::printf(
+  print_translated(
       "Usage: %s [OPTION]... FILE...\n"
       "  or:  %s --check COLLECTION\n"
       "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
@@ -70,7 +71,7 @@ void print_help() {
 
 int usage_error(const std::string& message) {
   complain(message);
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", PROGRAM);
+  std::fprintf(stderr, translated("Try '%s --help' for more information.\n"), PROGRAM);
   return EXIT_USAGE;
 }
 
@@ -121,9 +122,10 @@ int parse_options(int argc, char** argv, Options& options) {
       case 'w':
         if (!parse_number(optarg, 0, MAX_WRAP_WIDTH, options.wrap_width) ||
             (options.wrap_width != 0 && options.wrap_width < MIN_WRAP_WIDTH)) {
-          return usage_error("--wrap takes 0 (lines as they are) or a width of " +
-                             std::to_string(MIN_WRAP_WIDTH) + " to " +
-                             std::to_string(MAX_WRAP_WIDTH) + " columns, not '" + optarg + "'");
+          return usage_error(
+              formatted(translated("--wrap takes 0 (lines as they are) or a width of %llu to %llu "
+                                   "columns, not '%s'"),
+                        MIN_WRAP_WIDTH, MAX_WRAP_WIDTH, optarg));
         }
         break;
       case 'r':
@@ -131,15 +133,15 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
-          return usage_error("--size takes a number of bytes, at most " +
-                             std::to_string(MAX_SIZE >> 20U) + " MiB, not '" + std::string(optarg) +
-                             "'");
+          return usage_error(
+              formatted(translated("--size takes a number of bytes, at most %llu MiB, not '%s'"),
+                        MAX_SIZE >> 20U, optarg));
         }
         break;
       case FROM_OPTION:
         if (!charset_known(optarg)) {
-          return usage_error("--from: no character set '" + std::string(optarg) +
-                             "' is known here");
+          return usage_error(
+              formatted(translated("--from: no character set '%s' is known here"), optarg));
         }
         options.from = optarg;
         break;
@@ -159,22 +161,23 @@ int parse_options(int argc, char** argv, Options& options) {
         std::printf("%s 1.0.0\n", PROGRAM);
         return EXIT_OK;
       case ':':
-        return usage_error("option " + option_named(argv) + " needs a value");
+        return usage_error(
+            formatted(translated("option %s needs a value"), option_named(argv).c_str()));
       default:
-        return usage_error("unknown option " + option_named(argv));
+        return usage_error(formatted(translated("unknown option %s"), option_named(argv).c_str()));
     }
   }
   for (int i = optind; i < argc; ++i) {
     options.inputs.emplace_back(argv[i]);
   }
   if (options.inputs.empty()) {
-    return usage_error("no input file given");
+    return usage_error(translated("no input file given"));
   }
   if (options.check && options.inputs.size() != 1) {
-    return usage_error("--check takes one collection");
+    return usage_error(translated("--check takes one collection"));
   }
   if (options.output.empty()) {
-    return usage_error("the output file name is empty");
+    return usage_error(translated("the output file name is empty"));
   }
   return -1;
 }

@@ -12,6 +12,7 @@
 #include "input_open.h"
 #include "input_text.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -19,7 +20,16 @@ constexpr std::size_t CHUNK = std::size_t{1} << 20U;
 constexpr std::size_t PROGRESS_FROM = 8 * CHUNK;
 
 std::string mebibytes(std::size_t bytes) {
-  return std::to_string((bytes + CHUNK - 1) >> 20U) + " MiB";
+  return formatted(translated("%zu MiB"), (bytes + CHUNK - 1) >> 20U);
+}
+
+// The columns a line of UTF-8 takes on the terminal: one a character.
+int columns_of(const std::string& line) {
+  int columns = 0;
+  for (const char byte : line) {
+    columns += (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U ? 1 : 0;
+  }
+  return columns;
 }
 
 // How reading one input ended.
@@ -39,10 +49,11 @@ class Progress {
 
   void show(std::size_t read) {
     if (shown_) {
-      const int width =
-          std::fprintf(stderr, "\r%s: reading %s: %zu of %lld MiB", PROGRAM, name_.c_str(),
-                       read >> 20U, static_cast<long long>(size_ >> 20));
-      width_ = width > 1 ? width - 1 : 0;
+      const std::string line =
+          formatted(translated("%s: reading %s: %zu of %lld MiB"), PROGRAM, name_.c_str(),
+                    read >> 20U, static_cast<long long>(size_ >> 20));
+      std::fprintf(stderr, "\r%s", line.c_str());
+      width_ = columns_of(line);
     }
   }
 
@@ -105,14 +116,18 @@ ReadEnd read_all(int fd, const std::string& name, off_t size, std::size_t alread
 void complain_too_large(const std::string& name, std::size_t already, std::size_t known_size) {
   const std::string limit = mebibytes(INPUT_LIMIT);
   if (already > 0) {
-    complain("the inputs hold " +
-             (known_size > 0 ? mebibytes(already + known_size) : "more than " + limit) +
-             " in all, up to " + name + ": more than the " + limit + " one run takes");
+    const std::string held = known_size > 0 ? mebibytes(already + known_size)
+                                            : formatted(translated("more than %s"), limit.c_str());
+    complain(formatted(translated("the inputs hold %s in all, up to %s: more than the %s one run "
+                                  "takes"),
+                       held.c_str(), name.c_str(), limit.c_str()));
   } else if (known_size > 0) {
-    complain(name + ": " + mebibytes(known_size) + ", more than the " + limit +
-             " any joke file comes near");
+    complain(formatted(translated("%s: %s, more than the %s any joke file comes near"),
+                       name.c_str(), mebibytes(known_size).c_str(), limit.c_str()));
   } else {
-    complain(name + ": more than " + limit + ", more than any joke file holds: is it endless?");
+    complain(
+        formatted(translated("%s: more than %s, more than any joke file holds: is it endless?"),
+                  name.c_str(), limit.c_str()));
   }
 }
 
@@ -139,7 +154,7 @@ bool read_open(int fd, const std::string& name, const std::string& from, std::si
       complain(name, errno);
       return false;
     case ReadEnd::NOT_TEXT:
-      complain(name + ": not a text file (a fortune index, say)");
+      complain(formatted(translated("%s: not a text file (a fortune index, say)"), name.c_str()));
       return false;
     case ReadEnd::TOO_LARGE:
       complain_too_large(name, already, 0);

@@ -1,7 +1,6 @@
 #include "input_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "collection/byte_order_mark.h"
@@ -11,6 +10,7 @@
 #include "collection/utf8_decoder.h"
 #include "input_charset.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -20,21 +20,24 @@ const std::string COLLECTION_CHARSET = "CP866";
 std::string place_of(std::string_view bytes, std::size_t at) {
   const auto line =
       std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-  char byte[8];
-  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[at]));
-  return "line " + std::to_string(line + 1) + " (byte " + byte + ")";
+  return formatted(translated("line %td (byte 0x%02X)"), line + 1,
+                   static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
 }
 
 void complain_not_utf8(const std::string& name, std::string_view bytes, std::size_t at) {
   const LikelyCharset likely = likely_charset(bytes);
   const std::string where = name + ": " + place_of(bytes, at);
   if (const char* charset = charset_name(likely); charset != nullptr) {
-    complain(where + " is not UTF-8;\nthe file looks like " + charset + ": read it with --from " +
-             charset);
+    complain(
+        formatted(translated("%s is not UTF-8;\nthe file looks like %s: read it with --from %s"),
+                  where.c_str(), charset, charset));
   } else if (likely == LikelyCharset::DAMAGED_UTF8) {
-    complain(where + " is not valid UTF-8;\nmend it, or name the file's character set with --from");
+    complain(formatted(
+        translated("%s is not valid UTF-8;\nmend it, or name the file's character set with --from"),
+        where.c_str()));
   } else {
-    complain(where + " is not UTF-8;\nname the file's character set with --from");
+    complain(formatted(translated("%s is not UTF-8;\nname the file's character set with --from"),
+                       where.c_str()));
   }
 }
 
@@ -42,8 +45,10 @@ bool convert(const std::string& name, const std::string& from, std::string& byte
   std::string text;
   text.reserve(bytes.size());
   if (std::size_t bad_at = 0; !convert_to_utf8(from, bytes, text, bad_at)) {
-    complain(name + ": " + (bad_at < bytes.size() ? place_of(bytes, bad_at) + " is" : "is") +
-             " not " + from);
+    complain(bad_at < bytes.size()
+                 ? formatted(translated("%s: %s is not %s"), name.c_str(),
+                             place_of(bytes, bad_at).c_str(), from.c_str())
+                 : formatted(translated("%s: is not %s"), name.c_str(), from.c_str()));
     return false;
   }
   bytes.swap(text);
@@ -55,8 +60,8 @@ bool convert_utf16(const std::string& name, bool big_endian, std::string& bytes)
   text.reserve(bytes.size());
   const std::string_view body = std::string_view(bytes).substr(2);
   if (std::size_t bad_at = 0; !utf16_to_utf8(body, big_endian, text, bad_at)) {
-    complain(name + ": UTF-16 (by its byte-order mark) damaged at byte " +
-             std::to_string(bad_at + 2));
+    complain(formatted(translated("%s: UTF-16 (by its byte-order mark) damaged at byte %zu"),
+                       name.c_str(), bad_at + 2));
     return false;
   }
   bytes.swap(text);
@@ -92,7 +97,7 @@ bool decode_input(const std::string& name, const std::string& from, std::string&
     return false;
   }
   if (bytes.find('\0') != std::string::npos) {
-    complain(name + ": not a text file (a fortune index, say)");
+    complain(formatted(translated("%s: not a text file (a fortune index, say)"), name.c_str()));
     return false;
   }
   return true;

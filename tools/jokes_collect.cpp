@@ -12,6 +12,7 @@
 #include "input_files.h"
 #include "output_file.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -19,36 +20,36 @@ namespace {
 // collection on standard output, the summary goes to standard error.
 void print_summary(const Options& options, const Collection& collection) {
   const bool to_standard_output = options.output == STANDARD_STREAM;
-  const std::string name = to_standard_output ? "standard output" : options.output;
+  const std::string name = to_standard_output ? translated("standard output") : options.output;
   if (!options.quiet) {
     FILE* summary = to_standard_output ? stderr : stdout;
-    std::fprintf(summary, "%s: %s (%zu different), %s\n", name.c_str(),
+    std::fprintf(summary, translated("%s: %s (%zu different), %s\n"), name.c_str(),
                  count_of(collection.jokes, "joke", "jokes").c_str(), collection.distinct,
                  count_of(collection.bytes.size(), "byte", "bytes").c_str());
     if (collection.repeats > 0) {
-      std::fprintf(summary, "%s: %s left out as repeats of one before\n", name.c_str(),
+      std::fprintf(summary, translated("%s: %s left out as repeats of one before\n"), name.c_str(),
                    count_of(collection.repeats, "joke", "jokes").c_str());
     }
     if (collection.replaced > 0) {
-      std::fprintf(summary, "%s: %s code page 866 cannot hold, replaced by '?'\n", name.c_str(),
-                   count_of(collection.replaced, "character", "characters").c_str());
+      std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
+                   name.c_str(), count_of(collection.replaced, "character", "characters").c_str());
     }
     if (collection.invalid > 0) {
-      std::fprintf(summary, "%s: %s in the input, replaced by '?'\n", name.c_str(),
+      std::fprintf(summary, translated("%s: %s in the input, replaced by '?'\n"), name.c_str(),
                    count_of(collection.invalid, "invalid UTF-8 sequence", "invalid UTF-8 sequences")
                        .c_str());
     }
     if (collection.controls > 0) {
       std::fprintf(
-          summary, "%s: %s in the input left out\n", name.c_str(),
+          summary, translated("%s: %s in the input left out\n"), name.c_str(),
           count_of(collection.controls, "control character", "control characters").c_str());
     }
     // Rows within 80 columns, whatever the name and size.
     if (collection.bytes.size() < JUMP_RANGE) {
       std::fprintf(stderr,
-                   "%s: warning: some runs will end with code 100: the collection\n"
-                   "holds %s, less than the %zu bytes that jokes jumps over.\n"
-                   "Use --repeat to fill it.\n",
+                   translated("%s: warning: some runs will end with code 100: the collection\n"
+                              "holds %s, less than the %zu bytes that jokes jumps over.\n"
+                              "Use --repeat to fill it.\n"),
                    PROGRAM, count_of(collection.bytes.size(), "byte", "bytes").c_str(), JUMP_RANGE);
     }
   }
@@ -75,7 +76,7 @@ int collect(int argc, char** argv) {
   const Collection collection =
       make_collection(inputs, encoder, {options.wrap_width, options.repeat_to_size});
   if (collection.jokes == 0) {
-    complain("no jokes found in the input");
+    complain(translated("no jokes found in the input"));
     return EXIT_FAILED;
   }
   if (!write_output(options.output, options.force, collection.bytes)) {
@@ -90,10 +91,11 @@ int collect(int argc, char** argv) {
 // What does not fit in memory (a limit set by the user, a small machine) ends
 // the run as any failure does, with nothing written.
 int main(int argc, char** argv) {
+  start_translation();
   try {
     return collect(argc, argv);
   } catch (const std::bad_alloc&) {
-    complain("out of memory: the jokes or the collection do not fit");
+    complain(translated("out of memory: the jokes or the collection do not fit"));
     return EXIT_FAILED;
   }
 }

@@ -6,6 +6,7 @@
 #include "output_inspect.h"
 #include "output_target.h"
 #include "tool_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -13,13 +14,13 @@ namespace {
 const char* other_than_file(TargetKind kind) {
   switch (kind) {
     case TargetKind::DEVICE:
-      return "a device";
+      return translated("a device");
     case TargetKind::PIPE:
-      return "a named pipe";
+      return translated("a named pipe");
     case TargetKind::LOCAL_SOCKET:
-      return "a socket";
+      return translated("a socket");
     case TargetKind::LINK:
-      return "a symbolic link";
+      return translated("a symbolic link");
     default:
       return nullptr;
   }
@@ -38,8 +39,8 @@ bool refused(const std::string& name, const TargetState& target) {
   }
   if (const char* what = other_than_file(target.kind); what != nullptr) {
     const bool link = target.kind == TargetKind::LINK;
-    complain(name + " is " + what + ", not a regular file: it is left as it is" +
-             (link ? "; name the file it leads to" : ""));
+    complain(formatted(translated("%s is %s, not a regular file: it is left as it is%s"),
+                       name.c_str(), what, link ? translated("; name the file it leads to") : ""));
     return true;
   }
   return false;
@@ -67,16 +68,19 @@ bool output_allowed(const std::string& name, bool replace, const std::vector<std
   }
   if (target.kind == TargetKind::REGULAR) {
     if (is_an_input(target.identity, inputs)) {
-      complain(name + " is also an input: write the collection to another file");
+      complain(formatted(translated("%s is also an input: write the collection to another file"),
+                         name.c_str()));
       return false;
     }
     if (!replace) {
-      complain(name + " already exists; use --force to replace it");
+      complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
       return false;
     }
   }
   for (const std::string& left : leftover_stagings(name)) {
-    complain("warning: " + left + " is a collection a killed run left unfinished; remove it");
+    complain(
+        formatted(translated("warning: %s is a collection a killed run left unfinished; remove it"),
+                  left.c_str()));
   }
   return true;
 }
@@ -85,7 +89,7 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   if (name == STANDARD_STREAM) {
     const int error = write_standard_output(bytes);
     if (error != 0) {
-      complain("standard output", error);
+      complain(translated("standard output"), error);
     }
     return error == 0;
   }
@@ -95,7 +99,7 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   }
   const int error = write_file(name, replace, bytes);
   if (error == EEXIST && !replace) {
-    complain(name + " already exists; use --force to replace it");
+    complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
   } else if (error != 0) {
     complain(name, error);
   }

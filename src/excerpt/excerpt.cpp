@@ -38,7 +38,7 @@ Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
       byte = ' ';
     }
     screen.draw(byte);
-    if (Stop stop = end_screen_statement(screen)) {
+    if (Stop stop = check_screen(screen)) {
       return stop;
     }
   }
@@ -51,18 +51,18 @@ Stop draw_excerpt(JokeReader& reader, ConsoleWriter& screen) {
     return stop;
   }
   screen.draw(number.data(), number.size());
-  if (Stop stop = end_screen_statement(screen)) {
+  if (Stop stop = check_screen(screen)) {
     return stop;
   }
   if (Stop stop = draw_lines(reader, screen)) {
     return stop;
   }
   screen.draw_line_end();
-  if (Stop stop = end_screen_statement(screen)) {
+  if (Stop stop = check_screen(screen)) {
     return stop;
   }
   screen.draw(ELLIPSIS, sizeof ELLIPSIS);
-  return end_screen_statement(screen);
+  return check_screen(screen);
 }
 
 }  // namespace

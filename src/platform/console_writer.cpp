@@ -66,14 +66,7 @@ void ConsoleWriter::draw(std::uint8_t byte) {
   }
   switch (byte) {
     case CR:
-      if (kind_ == ConsoleKind::stream) {
-        hold_cr();
-        break;
-      }
-      settle_late_wrap();
-      append('\r');
-      column_ = 0;
-      column_known_ = true;
+      draw_cr();
       break;
     case LF:
       settle_late_wrap();
@@ -91,6 +84,17 @@ void ConsoleWriter::draw(std::uint8_t byte) {
       draw_glyph(byte);
       break;
   }
+}
+
+void ConsoleWriter::draw_cr() {
+  if (kind_ == ConsoleKind::stream) {
+    hold_cr();
+    return;
+  }
+  settle_late_wrap();
+  append('\r');
+  column_ = 0;
+  column_known_ = true;
 }
 
 // The rare work before a byte, which the one test in draw() lets through: a

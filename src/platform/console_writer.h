@@ -60,6 +60,7 @@ class ConsoleWriter {
   static constexpr std::size_t FULL_AT = BUFFER_SIZE - MAX_BYTE_OUTPUT + 1;
 
   void prepare(std::uint8_t byte);
+  void draw_cr();
   void hold_cr();
   void ask_width_again();
   void start_text_line();

@@ -16,10 +16,21 @@ enum class OpenMode : std::uint8_t {
 
 // The files a run touches. Every operation returns FAILURE_NONE or the code of
 // the first thing that went wrong; none of them throws.
+//
+// Two things a host's files may do beyond that. Where the break key
+// interrupts a blocked call (POSIX), an operation that is blocked when it is
+// pressed (the wait for another run's lock, a read from a network file
+// system that does not answer) does not return: the process ends inside it
+// with status 255, since the stuck call is how the user gets out. And from
+// the lock to the close, a host may hold back whatever would end or stop the
+// run from outside (POSIX holds the ending and stopping signals), so that
+// the log, once changed, is always left whole and no other run waits on a
+// stopped one.
 class FileSystem {
  public:
   virtual FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) = 0;
-  // Holds the file against other runs until it is closed.
+  // Holds the file against other runs until it is closed (and, see above,
+  // the run's endings from outside with it).
   virtual FailureCode lock_exclusive(FileHandle handle) = 0;
   virtual FailureCode size(FileHandle handle, std::uint64_t& bytes) = 0;
   virtual FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
@@ -48,3 +59,20 @@ class FileSystem {
   // would bring the C++ runtime's operator delete into the program.
   ~FileSystem() = default;
 };
+
+// The overrides of every operation above, as each host's file system
+// declares them (platform/posix/, platform/windows/): one list, so the hosts
+// cannot drift from the interface or from each other.
+#define JOKES_FILE_SYSTEM_OVERRIDES                                                               \
+  FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) override;        \
+  FailureCode lock_exclusive(FileHandle handle) override;                                         \
+  FailureCode size(FileHandle handle, std::uint64_t& bytes) override;                             \
+  FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,              \
+                      std::size_t length, std::size_t& got) override;                             \
+  FailureCode read(FileHandle handle, std::uint8_t* buffer, std::size_t length, std::size_t& got) \
+      override;                                                                                   \
+  FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,             \
+                    std::size_t& written) override;                                               \
+  FailureCode cut(FileHandle handle, std::uint64_t from_size, std::uint64_t length) override;     \
+  FailureCode room_for(FileHandle handle, std::uint64_t size) override;                           \
+  FailureCode close(FileHandle handle) override;

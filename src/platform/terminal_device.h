@@ -39,6 +39,9 @@ class TerminalDevice {
   // How each code page 866 byte is drawn in the host's character set.
   virtual const GlyphTable& glyphs() const = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.
+  // Where the break key interrupts a blocked call (POSIX), a send blocked
+  // when it is pressed (the terminal stopped by Ctrl-S) does not return: the
+  // process ends inside it with status 255.
   virtual void send(const char* bytes, std::size_t length) = 0;
   // Drops keys typed but not yet read.
   virtual void discard_input() = 0;

@@ -3,23 +3,12 @@
 // terminal takes as a control (0x9B starts a control sequence).
 
 #include <iconv.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "e2e_support.h"
 
 namespace {
-
-// A KOI8-R locale, made once for the whole suite, as a user's system would
-// have it installed.
-const std::string& koi8r_locales() {
-  static TempDir folder;
-  static const bool made = tool_succeeds(
-      {"/usr/bin/localedef", "-i", "ru_RU", "-f", "KOI8-R", folder.file("ru_RU.KOI8-R")});
-  static const std::string path = made ? folder.path() : std::string();
-  return path;
-}
 
 std::string utf8_from(const std::string& codeset, const std::string& bytes) {
   iconv_t convert = iconv_open("UTF-8", codeset.c_str());
@@ -38,7 +27,7 @@ std::string utf8_from(const std::string& codeset, const std::string& bytes) {
 
 TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
   REQUIRE_FAKETIME();
-  ASSERT_FALSE(koi8r_locales().empty()) << "localedef could not make ru_RU.KOI8-R";
+  ASSERT_FALSE(russian_locales("KOI8-R").empty()) << "localedef could not make ru_RU.KOI8-R";
   struct Row {
     const char* name;
     std::string locale;
@@ -47,7 +36,8 @@ TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
     std::string first_line;  // as the terminal's set shows it
   };
   const Row rows[] = {
-      {"an installed KOI8-R locale", "ru_RU.KOI8-R", koi8r_locales(), "KOI8-R", "1. Л6n ? ═ ? Ёж"},
+      {"an installed KOI8-R locale", "ru_RU.KOI8-R", russian_locales("KOI8-R"), "KOI8-R",
+       "1. Л6n ? ═ ? Ёж"},
       // Not installed: the name still says what the terminal expects.
       {"a CP1251 locale named only", "ru_RU.CP1251", "", "CP1251", "1. Л6n ? ? ? Ёж"},
   };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "child_setup.h"
@@ -28,9 +29,18 @@ std::vector<std::string> environment_of(const CollectOptions& options) {
   if (options.preload.empty() && options.environment.empty()) {
     return {};
   }
+  // The options' own setting of a variable takes its place: the C library
+  // reads the first.
+  const auto set_by_options = [&options](const std::string& variable) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    return std::any_of(options.environment.begin(), options.environment.end(),
+                       [&name](const std::string& own) { return own.starts_with(name); });
+  };
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    environment.emplace_back(*variable);
+    if (!set_by_options(*variable)) {
+      environment.emplace_back(*variable);
+    }
   }
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::string libraries;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -69,4 +70,15 @@ bool tool_succeeds(const std::vector<std::string>& command) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const std::string& russian_locales(const std::string& charset) {
+  static TempDir folder;
+  static std::map<std::string, std::string> made;
+  if (const auto found = made.find(charset); found != made.end()) {
+    return found->second;
+  }
+  const bool done = tool_succeeds(
+      {"/usr/bin/localedef", "-i", "ru_RU", "-f", charset, folder.file("ru_RU." + charset)});
+  return made[charset] = done ? folder.path() : std::string();
 }

@@ -31,3 +31,8 @@ bool tool_succeeds(const std::vector<std::string>& command);
 
 // The libfaketime library, or empty when it is not installed.
 std::string faketime_library();
+
+// A folder for LOCPATH holding the locale ru_RU in the given character set
+// (named ru_RU.CHARSET), made once for the whole suite by localedef, as a
+// user's system would have it installed; empty if localedef could not.
+const std::string& russian_locales(const std::string& charset);

@@ -55,9 +55,9 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
   int column = kind == ConsoleKind::stream ? 0 : -1;
   for (std::size_t at = 0; at < sent.size();) {
     const auto byte = static_cast<unsigned char>(sent[at]);
-    const bool line_start = byte == '\r' || (!ansi && byte == '\n');
-    require(column < width || line_start);  // the wrap follows the last column at once
-    if (line_start) {
+    // The wrap follows the last column at once: CR first, or a stream's LF.
+    require(column < width || byte == '\r' || (!ansi && byte == '\n'));
+    if (byte == '\r') {
       column = 0;
       ++at;
     } else if (byte == '\b') {
@@ -65,6 +65,9 @@ void check_output(std::string sent, ConsoleKind kind, int width, int final_colum
       column -= column > 0 ? 1 : 0;
       ++at;
     } else if (byte == '\a') {
+      ++at;
+    } else if (!ansi && byte == '\n') {
+      column = 0;  // a plain terminal's LF, and a stream's, starts the next line
       ++at;
     } else if (byte == 0x1B) {
       require(ansi && at + 1 < sent.size() && sent[at + 1] == 'D');

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-PosixClock::PosixClock() {
+void PosixClock::read_time_zone() {
   ::tzset();
 }
 

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "platform/errno_codes.h"
-#include "platform/posix/process_lifetime.h"
+#include "platform/posix/errno_codes.h"
+#include "platform/posix/signal_hooks.h"
 
 namespace {
 

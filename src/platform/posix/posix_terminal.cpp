@@ -7,8 +7,9 @@
 #include <cstdlib>
 
 #include "platform/posix/host_charset.h"
-#include "platform/posix/process_lifetime.h"
+#include "platform/posix/signal_hooks.h"
 #include "platform/posix/terminal_description.h"
+#include "platform/process_lifetime.h"
 
 void PosixTerminal::open() {
   glyphs_ = &host_glyphs();

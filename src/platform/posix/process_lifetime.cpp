@@ -1,4 +1,4 @@
-#include "platform/posix/process_lifetime.h"
+#include "platform/process_lifetime.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,12 @@
 
 #include <csignal>
 
-#include "failure_report.h"
-#include "platform/errno_codes.h"
+#include "platform/posix/errno_codes.h"
+#include "platform/posix/signal_hooks.h"
+
+// The process's lifetime on POSIX (platform/process_lifetime.h), with the
+// hooks its terminal and file system use (signal_hooks.h). Nothing else
+// calls sigaction(), tcsetattr() or _exit().
 
 namespace {
 
@@ -212,8 +216,8 @@ void wait_until_writable(int fd, const sigset_t& run_mask) {
   }
 }
 
-}  // namespace
-
+// Makes sure descriptors 0, 1 and 2 are open, so that no file the run opens
+// can take their place and receive the screen or the failure report.
 void guard_standard_descriptors() {
   // One call tells which of the three are closed: poll marks them invalid.
   pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
@@ -233,6 +237,9 @@ void guard_standard_descriptors() {
   }
 }
 
+// The handlers platform/process_lifetime.h describes. SIGPIPE and SIGXFSZ
+// are ignored, so that a closed pipe or a file-size limit becomes a failed
+// write.
 void install_signal_handlers() {
   handle_unless_ignored(SIGINT, on_break);
   handle_unless_ignored(SIGTERM, on_hang_up_or_terminate);
@@ -254,6 +261,13 @@ void install_signal_handlers() {
   set_handler(SIGXFSZ, SIG_IGN);
 }
 
+}  // namespace
+
+void start_process() {
+  guard_standard_descriptors();
+  install_signal_handlers();
+}
+
 void hold_endings() {
   const sigset_t set = endings();
   ::sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
@@ -267,11 +281,11 @@ BreakFlag& break_flag() {
   return the_break_flag;
 }
 
-void set_up_terminal(int fd) {
+void set_up_terminal(TerminalHandle terminal) {
   if (in_a_pipeline()) {
     return;
   }
-  terminal_fd = fd;
+  terminal_fd = terminal;
   set_run_settings();
 }
 
@@ -308,17 +322,19 @@ void send_all(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-void stop_with_failure(FailureCode code, CheckLocation location) {
-  char report[FAILURE_REPORT_SIZE];
-  format_failure_report(code, location, report);
-  // Once its first byte is written, the report is the run's answer: no
+void write_standard_output(const char* bytes, std::size_t length) {
+  send_all(STDOUT_FILENO, bytes, length);
+}
+
+void end_process_with_output(int status, const char* bytes, std::size_t length) {
+  // Once its first byte is written, the output is the run's answer: no
   // signal may change the status after it. So every signal is held from
   // then on, and the wait for room comes first.
   const AllSignalsHeld held;
   wait_until_writable(STDOUT_FILENO, held.before());
   // If it cannot be written, the exit status still says it.
-  send_all(STDOUT_FILENO, report, sizeof report);
-  end_process(code);
+  write_standard_output(bytes, length);
+  end_process(status);
 }
 
 void end_process(int status) {

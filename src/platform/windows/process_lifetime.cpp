@@ -1,10 +1,15 @@
-#include "platform/windows/process_lifetime.h"
+#include "platform/process_lifetime.h"
 
 #include <windows.h>
 
 #include <atomic>
 
-#include "failure_report.h"
+#include "platform/failure_code.h"
+
+// The process's lifetime on Windows (platform/process_lifetime.h): the
+// console's control events and the break flag, the console's settings
+// changed for the run and put back, and every way the process ends. Nothing
+// else calls SetConsoleCtrlHandler, SetConsoleMode or ExitProcess.
 
 namespace {
 
@@ -16,9 +21,9 @@ WORD saved_attributes = 0;
 // Set once the saved settings hold what the console had, and before it is
 // changed; cleared by whichever thread puts them back first.
 std::atomic<bool> settings_changed = false;
-// The failure report's code once the report is being written: from then on
-// it is the status, whatever the console's events.
-std::atomic<int> report_code = -1;
+// The status once the last output is being written: from then on it is the
+// status, whatever the console's events.
+std::atomic<int> settled_status = -1;
 
 void restore_console() {
   if (settings_changed.exchange(false)) {
@@ -34,13 +39,13 @@ BOOL WINAPI on_console_event(DWORD event) {
   }
   // The window is closing, or the session ends: the system would end the
   // process moments later with a status of its own.
-  const int code = report_code.load();
-  end_process(code >= 0 ? code : FAILURE_INTERRUPTED);
+  const int status = settled_status.load();
+  end_process(status >= 0 ? status : FAILURE_INTERRUPTED);
 }
 
 }  // namespace
 
-void install_break_handler() {
+void start_process() {
   // A parent that ignores Ctrl-C (start /b, say) passes that on to us; the
   // break key is to work all the same.
   SetConsoleCtrlHandler(nullptr, FALSE);
@@ -51,21 +56,21 @@ BreakFlag& break_flag() {
   return the_break_flag;
 }
 
-void set_up_terminal(void* console) {
+void set_up_terminal(TerminalHandle terminal) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   DWORD mode = 0;
-  if (!GetConsoleScreenBufferInfo(console, &info) || !GetConsoleMode(console, &mode)) {
+  if (!GetConsoleScreenBufferInfo(terminal, &info) || !GetConsoleMode(terminal, &mode)) {
     return;
   }
-  run_console = console;
+  run_console = terminal;
   saved_mode = mode;
   saved_attributes = info.wAttributes;
   settings_changed = true;
-  SetConsoleMode(console, mode & ~static_cast<DWORD>(ENABLE_WRAP_AT_EOL_OUTPUT));
-  SetConsoleTextAttribute(console, info.wAttributes & static_cast<WORD>(~BACKGROUND_INTENSITY));
+  SetConsoleMode(terminal, mode & ~static_cast<DWORD>(ENABLE_WRAP_AT_EOL_OUTPUT));
+  SetConsoleTextAttribute(terminal, info.wAttributes & static_cast<WORD>(~BACKGROUND_INTENSITY));
 }
 
-void send_to_standard_output(const char* bytes, std::size_t length) {
+void write_standard_output(const char* bytes, std::size_t length) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   while (length > 0) {
     DWORD written = 0;
@@ -78,15 +83,13 @@ void send_to_standard_output(const char* bytes, std::size_t length) {
   }
 }
 
-void stop_with_failure(FailureCode code, CheckLocation location) {
-  // The report is the console's own text: it wraps as the console does.
+void end_process_with_output(int status, const char* bytes, std::size_t length) {
+  // The output is the console's own text: it wraps as the console does.
   restore_console();
-  char report[FAILURE_REPORT_SIZE];
-  format_failure_report(code, location, report);
-  report_code = code;
+  settled_status = status;
   // If it cannot be written, the exit status still says it.
-  send_to_standard_output(report, sizeof report);
-  end_process(code);
+  write_standard_output(bytes, length);
+  end_process(status);
 }
 
 void end_process(int status) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/windows/process_lifetime.h"
+#include "platform/process_lifetime.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void WindowsConsole::open() {
 
 void WindowsConsole::send(const char* bytes, std::size_t length) {
   if (kind_ == ConsoleKind::stream) {
-    send_to_standard_output(bytes, length);
+    write_standard_output(bytes, length);
     return;
   }
   std::size_t start = 0;

@@ -1,0 +1,108 @@
+// jokes-collect in the user's language: Russian in a Russian locale, from
+// the catalog the build makes, and English in the C locale.
+
+#include <string>
+#include <vector>
+
+#include "collect_run.h"
+#include "e2e_support.h"
+
+namespace {
+
+// A run in the locale named by LANG, the tool's catalogs taken from the
+// build; LC_ALL and LANGUAGE cleared, as they would override LANG.
+CollectResult collect_in(const TempDir& dir, const std::string& lang,
+                         const std::vector<std::string>& arguments) {
+  CollectOptions options{
+      .arguments = arguments,
+      .preload = {LOCALE_DIR_SHIM},
+      .environment = {"LANG=" + lang, "LC_ALL=", "LANGUAGE=", "LOCPATH=" + russian_locales("UTF-8"),
+                      std::string("LOCALE_DIR=") + JOKES_LOCALE_DIR}};
+#ifdef JOKES_SANITIZED
+  options.environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + GETTEXT_LEAKS);
+#endif
+  return run_collect(dir, options);
+}
+
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n') + 1);
+}
+
+}  // namespace
+
+TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
+  ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
+  struct Row {
+    const char* name;
+    std::string lang;
+    std::vector<std::string> arguments;
+    std::string out_first_line;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"help in Russian",
+       "ru_RU.UTF-8",
+       {"--help"},
+       "Использование: jokes-collect [ПАРАМЕТР]... ФАЙЛ...\n",
+       ""},
+      {"help in English", "C", {"--help"}, "Usage: jokes-collect [OPTION]... FILE...\n", ""},
+      {"check report in Russian",
+       "ru_RU.UTF-8",
+       {"--check", "in.txt"},
+       "in.txt: 0 номеров анекдотов (разных анекдотов: 0)\n",
+       ""},
+      {"usage error in Russian",
+       "ru_RU.UTF-8",
+       {},
+       "",
+       "jokes-collect: не указан ни один входной файл\n"
+       "По команде «jokes-collect --help» можно получить дополнительную информацию.\n"},
+      {"usage error in English",
+       "C",
+       {},
+       "",
+       "jokes-collect: no input file given\n"
+       "Try 'jokes-collect --help' for more information.\n"},
+      {"a message with a name in it",
+       "ru_RU.UTF-8",
+       {"-o", "in.txt", "in.txt"},
+       "",
+       "jokes-collect: in.txt — также и входной файл: запишите сборник в другой файл\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    const CollectResult outcome = collect_in(dir, row.lang, row.arguments);
+    EXPECT_EQ(first_line(outcome.out), row.out_first_line);
+    EXPECT_EQ(outcome.err, row.err);
+  }
+}
+
+// Russian nouns take one form after 1 and 21, another after 2 to 4, a third
+// after 5 to 20.
+TEST(Translation, CountsTakeTheRussianPluralForms) {
+  ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
+  struct Row {
+    int jokes;
+    std::string summary;
+  };
+  const Row rows[] = {
+      {1, "anech.txt: 1 анекдот (разных: 1), 13 байт\n"},
+      {2, "anech.txt: 2 анекдота (разных: 2), 26 байт\n"},
+      {5, "anech.txt: 5 анекдотов (разных: 5), 65 байт\n"},
+      {21, "anech.txt: 21 анекдот (разных: 21), 297 байт\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.jokes);
+    TempDir dir;
+    std::string jokes;
+    for (int i = 1; i <= row.jokes; ++i) {
+      jokes += "joke " + std::to_string(i) + "\n\n";
+    }
+    dir.write("in.txt", jokes);
+    const CollectResult outcome = collect_in(dir, "ru_RU.UTF-8", {"in.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, row.summary);
+  }
+}
