@@ -259,6 +259,8 @@ TEST(WrapJoke, BreaksRowsWhereTheLanguageAllows) {
       {"a run of blanks at the break goes", "one   two\n", 5, 0, "one\r\ntwo\r\n"},
       {"a TAB is a blank", "one\ttwo\n", 5, 0, "one\r\ntwo\r\n"},
       {"blanks inside a row stay", "a  b\tc\n", 20, 0, "a  b\tc\r\n"},
+      {"blanks at a row's end go, past the width or not", "abcd  \nab \n", 5, 0, "abcd\r\nab\r\n"},
+      {"blanks at a wrapped line's end go", "ab cd  \n", 4, 0, "ab\r\ncd\r\n"},
       {"the number's columns count", "abc def\n", 7, 3, "abc\r\ndef\r\n"},
       {"after a hyphen", "abc-defgh\n", 6, 0, "abc-\r\ndefgh\r\n"},
       {"after a slash", "abc/defgh\n", 6, 0, "abc/\r\ndefgh\r\n"},

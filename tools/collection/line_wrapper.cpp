@@ -81,16 +81,19 @@ void end_row(std::string& out) {
 // at for its breaks (into breaks).
 std::string_view cut_rows(std::string_view line, std::size_t width, std::size_t column,
                           std::string& breaks, std::string& out) {
-  if (trimmed_end(line, 0, line.size()) <= width - column) {
-    return line;
+  // Blanks at a row's end are not kept: on the screen they would count
+  // towards its width all the same.
+  if (const std::size_t end = trimmed_end(line, 0, line.size()); end <= width - column) {
+    return line.substr(0, end);
   }
   find_line_breaks(line, breaks);
   const Text text{line, breaks};
   std::size_t from = 0;
   for (;;) {
     const std::size_t room = width - column;
-    if (trimmed_end(text.bytes, from, text.bytes.size()) - from <= room) {
-      return text.bytes.substr(from);
+    if (const std::size_t end = trimmed_end(text.bytes, from, text.bytes.size());
+        end - from <= room) {
+      return text.bytes.substr(from, end - from);
     }
     std::size_t cut = last_fitting_break(text, from, room);
     if (cut == from) {
