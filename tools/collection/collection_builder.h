@@ -7,10 +7,11 @@
 
 #include "collection/cp866_encoder.h"
 #include "collection/joke_store.h"
+#include "excerpt/random_source.h"
 
 // The smallest collection in which every jump of the program lands far enough
 // from the end to find a joke and show 20 lines of it.
-inline constexpr std::size_t JUMP_RANGE = 2'535'000;
+inline constexpr std::size_t JUMP_RANGE = std::size_t{OFFSET_RANGE} * OFFSET_STRIDE;
 inline constexpr std::size_t SAFE_SIZE = 2'540'000;
 
 struct Collection {
