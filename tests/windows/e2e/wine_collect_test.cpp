@@ -41,8 +41,14 @@ TEST(WineCollect, MakesACollectionThatJokesShows) {
   EXPECT_GE(collection.size(), 2'540'000U);
   const std::string start = cp866(
       "1. Первая - \"шутка\" (C) 2026...\r\nвторая строка\r\n\r\n"
-      "2. Ещё одна: i(TM)\r\n\r\n3.");
+      "2. Ещё одна: i(TM)\r\n");
   EXPECT_EQ(collection.substr(0, start.size()), start);
+  // The empty row before the next copy may hold blanks, which place the
+  // copies so that both jokes can come first.
+  const std::size_t next = collection.find("\r\n3. ", start.size());
+  ASSERT_NE(next, std::string::npos);
+  EXPECT_EQ(collection.substr(start.size(), next - start.size()).find_first_not_of(' '),
+            std::string::npos);
   EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
 
   dir.write("log", "");
