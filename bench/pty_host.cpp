@@ -1,6 +1,5 @@
-// pty-host: runs a command on a fresh 80x25 pseudo-terminal, answers its
-// cursor position query as a terminal would, throws the output away and
-// exits with the command's status. The benchmark starts every measured run
+// pty-host: runs a command on a fresh 80x25 pseudo-terminal, throws the
+// output away and exits with the command's status. The benchmark starts every measured run
 // through it, so that each program meets a real terminal.
 //
 //   pty-host COMMAND [ARG]...      one run
@@ -26,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char QUERY[] = "\x1b[6n";
-constexpr char ANSWER[] = "\x1b[1;1R";
 
 // A terminal exists before a user starts a program on it, so its making is
 // not part of a measured run.
@@ -61,20 +57,10 @@ int run_on(const Terminal& terminal, char** command) {
     ::_exit(127);
   }
   ::close(slave);
+  // Nothing the programs write asks for an answer: the output is read only
+  // so that the terminal never fills up.
   char buffer[16384];
-  std::size_t matched = 0;  // bytes of QUERY seen so far, across reads
-  for (;;) {
-    const ssize_t got = ::read(master, buffer, sizeof buffer);
-    if (got <= 0) {
-      break;
-    }
-    for (ssize_t i = 0; i < got; ++i) {
-      matched = buffer[i] == QUERY[matched] ? matched + 1 : (buffer[i] == QUERY[0] ? 1 : 0);
-      if (matched == sizeof QUERY - 1) {
-        ::write(master, ANSWER, sizeof ANSWER - 1);
-        matched = 0;
-      }
-    }
+  while (::read(master, buffer, sizeof buffer) > 0) {
   }
   ::close(master);
   int status = 0;

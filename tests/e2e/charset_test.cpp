@@ -50,9 +50,10 @@ TEST(Charset, EightBitTerminalsGetTheirOwnSetAndNoControlByte) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(
-        dir, collection,
-        {.locale = row.locale, .locale_path = row.locale_path, .utf8_terminal = false});
+    const RunResult result =
+        prepare_and_run(dir, collection,
+                        {.terminal = {.utf8 = false},
+                         .environment = {.locale = row.locale, .locale_path = row.locale_path}});
     EXPECT_EQ(result.status, 0);
     for (const char byte : result.output) {
       const auto value = static_cast<unsigned char>(byte);
@@ -93,15 +94,16 @@ TEST(Charset, CPosixAndUnknownSets) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(
-        dir,
-        "1. \x8b"
-        "6n\r\n" +
-            crlf_lines(2, 20),
-        {.locale = row.locale, .lang = row.lang, .utf8_terminal = row.utf8_terminal});
+    const RunResult result =
+        prepare_and_run(dir,
+                        "1. \x8b"
+                        "6n\r\n" +
+                            crlf_lines(2, 20),
+                        {.terminal = {.utf8 = row.utf8_terminal},
+                         .environment = {.locale = row.locale, .lang = row.lang}});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.rows[0], rows_of({row.title})[0]);
-    EXPECT_EQ(result.rows[2], rows_of({row.first_line})[0]);
+    EXPECT_EQ(result.row_text(0), row.title);
+    EXPECT_EQ(result.row_text(2), row.first_line);
     if (!row.utf8_terminal) {
       EXPECT_EQ(std::count_if(result.output.begin(), result.output.end(),
                               [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }),

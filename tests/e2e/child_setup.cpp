@@ -51,6 +51,15 @@ void set_signal_dispositions(const std::vector<int>& ignored, const std::vector<
 
 }  // namespace
 
+std::vector<std::string> preload_variables(const std::string& libraries) {
+  if (libraries.empty()) {
+    return {};
+  }
+  // A sanitizer build wants its runtime loaded first; the preloaded
+  // libraries come first instead, which is harmless here.
+  return {"LD_PRELOAD=" + libraries, "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
 void child_fails(const char* what) {
   const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
   ::write(STDERR_FILENO, text.data(), text.size());

@@ -30,5 +30,9 @@ struct ChildSetup {
                                  std::vector<std::string> command,
                                  std::vector<std::string> environment = {});
 
+// LD_PRELOAD for the libraries (a list joined by ':'), with what a
+// sanitizer build needs beside it; nothing for none.
+std::vector<std::string> preload_variables(const std::string& libraries);
+
 // In the child: reports what failed, with errno, and ends it with 127.
 [[noreturn]] void child_fails(const char* what);

@@ -56,7 +56,7 @@ TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
             "Я помню чудное мгновенье,\n"
             "Передо мной явилась ты,\n"
             "%\n");
-  const Outcome outcome = collect(dir, {{"-q", "in.txt"}});
+  const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(
       dir.read("anech.txt"),
@@ -79,12 +79,12 @@ TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
 TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
   TempDir dir;
   dir.write("in.txt", jokes_after_short_ones());
-  const Outcome made = collect(dir, {{"-q", "--repeat", "in.txt"}});
+  const CollectResult made = run_collect(dir, {{"-q", "--repeat", "in.txt"}});
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string collection = dir.read("anech.txt");
   EXPECT_EQ(collection.substr(0, 23), "1. Joke a goes on!!!!!!");
   EXPECT_NE(collection.find("\r\n4. Ok d "), std::string::npos);
-  const Outcome check = collect(dir, {{"--check", "anech.txt"}});
+  const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_NE(check.out.find("anech.txt: "), std::string::npos);
   EXPECT_NE(check.out.find(" (20000 different)\n"), std::string::npos) << check.out;
@@ -103,9 +103,9 @@ TEST(CollectLayout, RepeatLeavesAJokeAfterTheFarthestJump) {
     joke += "abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef\n";
   }
   dir.write("in.txt", joke + "xxxxxxxxxxxxxxx\n");
-  const Outcome made = collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
+  const CollectResult made = run_collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
   ASSERT_EQ(made.status, 0) << made.err;
-  const Outcome check = collect(dir, {{"--check", "anech.txt"}});
+  const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
       << check.out;
@@ -115,7 +115,7 @@ TEST(CollectLayout, WritesTheSameJokeOnce) {
   TempDir dir;
   dir.write("a.txt", "one\n\ntwo\nlines\n");
   dir.write("b.txt", "two lines\n\nthree\n");
-  const Outcome outcome = collect(dir, {{"a.txt", "b.txt"}});
+  const CollectResult outcome = run_collect(dir, {{"a.txt", "b.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"), "1. one\r\n\r\n2. two\r\nlines\r\n\r\n3. three\r\n\r\n");
   EXPECT_NE(outcome.out.find("anech.txt: 3 jokes (3 different), 39 bytes\n"
@@ -160,12 +160,12 @@ TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     dir.write("anech.txt", row.collection);
-    const Outcome outcome = collect(dir, {{"--check", "anech.txt"}});
+    const CollectResult outcome = run_collect(dir, {{"--check", "anech.txt"}});
     EXPECT_EQ(outcome.status, row.status) << outcome.err;
     for (const std::string& line : row.lines) {
       EXPECT_NE(outcome.out.find(line), std::string::npos) << line << outcome.out;
     }
-    EXPECT_EQ(entries(dir), std::set<std::string>{"anech.txt"});
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"anech.txt"});
   }
 }
 
@@ -177,7 +177,7 @@ TEST(CollectLayout, CheckCountsRunsThatStartInsideAJoke) {
   }
   TempDir dir;
   dir.write("anech.txt", numbered);
-  const Outcome outcome = collect(dir, {{"--check", "anech.txt"}});
+  const CollectResult outcome = run_collect(dir, {{"--check", "anech.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("runs that start at a number inside a joke: 37.293%\n"),
             std::string::npos)
@@ -186,11 +186,11 @@ TEST(CollectLayout, CheckCountsRunsThatStartInsideAJoke) {
 
 TEST(CollectLayout, CheckTakesOneReadableCollection) {
   TempDir dir;
-  const Outcome missing = collect(dir, {{"--check", "nothing.txt"}});
+  const CollectResult missing = run_collect(dir, {{"--check", "nothing.txt"}});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("nothing.txt: No such file or directory"), std::string::npos)
       << missing.err;
-  const Outcome two = collect(dir, {{"--check", "a.txt", "b.txt"}});
+  const CollectResult two = run_collect(dir, {{"--check", "a.txt", "b.txt"}});
   EXPECT_EQ(two.status, 2);
   EXPECT_NE(two.err.find("--check takes one collection"), std::string::npos) << two.err;
 }
@@ -205,12 +205,12 @@ TEST(CollectLayout, StaysWithinMemory) {
   constexpr rlim_t GIB = rlim_t{1} << 30U;
   TempDir dir;
   dir.write("in.txt", "joke\n");
-  const Outcome huge =
-      collect(dir, {.arguments = {"--size=4294967296", "in.txt"}, .address_space = GIB});
+  const CollectResult huge =
+      run_collect(dir, {.arguments = {"--size=4294967296", "in.txt"}, .address_space = GIB});
   EXPECT_EQ(huge.status, 2);
   EXPECT_NE(huge.err.find("--size takes a number of bytes, at most 64 MiB"), std::string::npos)
       << huge.err;
-  const Outcome tight = collect(
+  const CollectResult tight = run_collect(
       dir, {.arguments = {"--size=67108864", "in.txt"}, .address_space = rlim_t{40} << 20U});
   EXPECT_EQ(tight.status, 1);
   EXPECT_NE(tight.err.find("out of memory"), std::string::npos) << tight.err;
@@ -219,8 +219,9 @@ TEST(CollectLayout, StaysWithinMemory) {
     tiny += "a\n\n";
   }
   dir.write("tiny.txt", tiny);
-  const Outcome many = collect(dir, {.arguments = {"-q", "tiny.txt"}, .address_space = GIB});
+  const CollectResult many =
+      run_collect(dir, {.arguments = {"-q", "tiny.txt"}, .address_space = GIB});
   EXPECT_EQ(many.status, 0) << many.err;
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "tiny.txt", "anech.txt"}));
+  EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "tiny.txt", "anech.txt"}));
 #endif
 }

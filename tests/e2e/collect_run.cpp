@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "child_setup.h"
+#include "programs_under_test.h"
 
 namespace {
 
@@ -21,92 +23,90 @@ std::string drain(int fd) {
   return text;
 }
 
-// The test's own environment with the start's additions; empty (the test's
+// The test's own environment with the options' additions; empty (the test's
 // own, as it is) without any.
-std::vector<std::string> environment_of(const Start& start) {
-  if (start.preload.empty() && start.environment.empty()) {
+std::vector<std::string> environment_of(const CollectOptions& options) {
+  if (options.preload.empty() && options.environment.empty()) {
     return {};
   }
-  // The start's own setting of a variable takes its place: the C library
+  // The options' own setting of a variable takes its place: the C library
   // reads the first.
-  const auto set_by_start = [&start](const std::string& variable) {
+  const auto set_by_options = [&options](const std::string& variable) {
     const std::string name = variable.substr(0, variable.find('=') + 1);
-    return std::any_of(start.environment.begin(), start.environment.end(),
+    return std::any_of(options.environment.begin(), options.environment.end(),
                        [&name](const std::string& own) { return own.starts_with(name); });
   };
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (!set_by_start(*variable)) {
+    if (!set_by_options(*variable)) {
       environment.emplace_back(*variable);
     }
   }
-  environment.insert(environment.end(), start.environment.begin(), start.environment.end());
-  if (!start.preload.empty()) {
-    std::string libraries;
-    for (const std::string& library : start.preload) {
-      libraries += (libraries.empty() ? "" : ":") + library;
-    }
-    environment.push_back("LD_PRELOAD=" + libraries);
-    // A sanitizer build wants its runtime loaded first; the preloaded
-    // libraries come first instead, which is harmless here.
-    environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  std::string libraries;
+  for (const std::string& library : options.preload) {
+    libraries += (libraries.empty() ? "" : ":") + library;
+  }
+  for (std::string& variable : preload_variables(libraries)) {
+    environment.push_back(std::move(variable));
   }
   return environment;
 }
 
-[[noreturn]] void exec_collect(const TempDir& dir, const Start& start, const std::string& program) {
-  const int input = start.input >= 0 ? start.input : ::open("/dev/null", O_RDONLY);
+[[noreturn]] void exec_collect(const TempDir& dir, const CollectOptions& options,
+                               const std::string& program) {
+  const int input = options.input >= 0 ? options.input : ::open("/dev/null", O_RDONLY);
   ::dup2(input, STDIN_FILENO);
-  std::vector<std::string> command = start.wrapper;
+  std::vector<std::string> command = options.wrapper;
   command.push_back(program);
-  command.insert(command.end(), start.arguments.begin(), start.arguments.end());
-  ChildSetup setup{.unprivileged = start.unprivileged};
-  if (start.address_space != RLIM_INFINITY) {
-    setup.address_space_limit = static_cast<long>(start.address_space);
+  command.insert(command.end(), options.arguments.begin(), options.arguments.end());
+  ChildSetup setup{.unprivileged = options.unprivileged};
+  if (options.address_space != RLIM_INFINITY) {
+    setup.address_space_limit = static_cast<long>(options.address_space);
   }
-  if (start.file_size != RLIM_INFINITY) {
-    setup.file_size_limit = static_cast<long>(start.file_size);
+  if (options.file_size != RLIM_INFINITY) {
+    setup.file_size_limit = static_cast<long>(options.file_size);
   }
-  exec_in_folder(dir, setup, command, environment_of(start));
+  exec_in_folder(dir, setup, command, environment_of(options));
 }
 
 }  // namespace
 
-Child start_collect(const TempDir& dir, const Start& start) {
+CollectRun start_collect(const TempDir& dir, const CollectOptions& options) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) {
     return {};
   }
   const std::string program =
-      start.unprivileged ? runnable_copy(dir, JOKES_COLLECT_BINARY) : JOKES_COLLECT_BINARY;
+      options.unprivileged ? runnable_copy(dir, JOKES_COLLECT_PROGRAM) : JOKES_COLLECT_PROGRAM;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    exec_collect(dir, start, program);
+    exec_collect(dir, options, program);
   }
   ::close(out[1]);
   ::close(err[1]);
   return {pid, out[0], err[0]};
 }
 
-Outcome finish(const Child& child) {
-  Outcome outcome;
-  outcome.err = drain(child.err);  // small; the tool writes little to either
-  outcome.out = drain(child.out);
+CollectResult wait_for_collect(const CollectRun& run) {
+  CollectResult result;
+  result.err = drain(run.err);  // small; the tool writes little to either
+  result.out = drain(run.out);
   int status = 0;
-  ::waitpid(child.pid, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  return outcome;
+  ::waitpid(run.pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return result;
 }
 
-Outcome collect(const TempDir& dir, const Start& start) {
-  return finish(start_collect(dir, start));
+CollectResult run_collect(const TempDir& dir, const CollectOptions& options) {
+  return wait_for_collect(start_collect(dir, options));
 }
 
-std::set<std::string> entries(const TempDir& dir) {
+std::set<std::string> names_in(const TempDir& dir) {
   std::set<std::string> names;
   DIR* folder = ::opendir(dir.path().c_str());
   while (const dirent* entry = ::readdir(folder)) {

@@ -19,6 +19,7 @@
 
 #include "collect_run.h"
 #include "e2e_support.h"
+#include "programs_under_test.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ mode_t type_of(const std::string& name) {
 
 // The folder's names that are not among the given ones.
 std::set<std::string> others(const TempDir& dir, const std::set<std::string>& known) {
-  std::set<std::string> names = entries(dir);
+  std::set<std::string> names = names_in(dir);
   for (const std::string& name : known) {
     names.erase(name);
   }
@@ -81,7 +82,7 @@ std::set<std::string> others(const TempDir& dir, const std::set<std::string>& kn
 }
 
 // A run on a file system like FAT: no unnamed files, no links, no modes.
-Start without_unnamed_files(Start start) {
+CollectOptions without_unnamed_files(CollectOptions start) {
   start.preload.insert(start.preload.begin(), NO_UNNAMED_FILES_SHIM);
   return start;
 }
@@ -91,7 +92,7 @@ Start without_unnamed_files(Start start) {
 TEST(Collect, MakesANumberedCodePage866Collection) {
   TempDir dir;
   dir.write("in.txt", "Первая\n— шутка «тут»\n%\nВторая ☃\n%\n");
-  const Outcome outcome = collect(dir, {{"-o", "anech.txt", "in.txt"}});
+  const CollectResult outcome = run_collect(dir, {{"-o", "anech.txt", "in.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"),
             cp866("1. Первая\r\n- шутка \"тут\"\r\n\r\n2. Вторая ?\r\n\r\n"));
@@ -100,13 +101,13 @@ TEST(Collect, MakesANumberedCodePage866Collection) {
             std::string::npos)
       << outcome.out;
   EXPECT_NE(outcome.err.find("of runs will end with code 100"), std::string::npos);
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
+  EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
 }
 
 TEST(Collect, RepeatFillsTheJumpRangeWithRisingNumbers) {
   TempDir dir;
   dir.write("in.txt", "one\n\ntwo\n");
-  const Outcome outcome = collect(dir, {{"--repeat", "in.txt"}});
+  const CollectResult outcome = run_collect(dir, {{"--repeat", "in.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   const std::string collection = dir.read("anech.txt");
   EXPECT_GE(collection.size(), 2'540'000U);
@@ -224,13 +225,13 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
     ::truncate(dir.file("big.txt").c_str(), off_t{65} << 20U);
     ::truncate(dir.file("limit.txt").c_str(), off_t{64} << 20U);
     if (row.unprivileged) {
-      runnable_copy(dir, JOKES_COLLECT_BINARY);  // in place before the folder is listed
+      runnable_copy(dir, JOKES_COLLECT_PROGRAM);  // in place before the folder is listed
     }
-    const std::set<std::string> before = entries(dir);
-    const Outcome outcome = collect(dir, {row.arguments, -1, row.unprivileged});
+    const std::set<std::string> before = names_in(dir);
+    const CollectResult outcome = run_collect(dir, {row.arguments, -1, row.unprivileged});
     EXPECT_EQ(outcome.status, row.status);
     EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
-    EXPECT_EQ(entries(dir), before);
+    EXPECT_EQ(names_in(dir), before);
     EXPECT_EQ(dir.read("taken.txt"), "mine");
   }
 }
@@ -244,7 +245,8 @@ TEST(Collect, ReadsEachInputOnItsOwn) {
   dir.write("open.u8", "a\n%\nb\n");
   dir.write("more.txt", "my third\n\nmy fourth\n");
   dir.write("closed.u8", "c\n%\nd\n%\n");
-  const Outcome outcome = collect(dir, {{"-q", "mine.txt", "open.u8", "more.txt", "closed.u8"}});
+  const CollectResult outcome =
+      run_collect(dir, {{"-q", "mine.txt", "open.u8", "more.txt", "closed.u8"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"),
             "1. my first\r\n\r\n2. my second\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n"
@@ -303,7 +305,7 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
     dir.write("in.txt", row.input);
     std::vector<std::string> arguments = row.arguments;
     arguments.emplace_back("in.txt");
-    const Outcome outcome = collect(dir, {arguments});
+    const CollectResult outcome = run_collect(dir, {arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), jokes);
     EXPECT_EQ(outcome.err.starts_with("jokes-collect: in.txt:"), row.note[0] != '\0');
@@ -340,7 +342,7 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
     dir.write("gap.txt", "1. A\r\n\r\n2. B\r\n\r\n4. C\r\n\r\n7. D\r\n2024.\r\n\r\n1. E\r\n\r\n");
     std::vector<std::string> arguments = {"-q"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
-    const Outcome outcome = collect(dir, {arguments});
+    const CollectResult outcome = run_collect(dir, {arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), row.collection);
   }
@@ -360,8 +362,8 @@ TEST(Collect, ForceReplacesAnExistingCollection) {
     if (root) {
       ASSERT_EQ(::chown(dir.file("anech.txt").c_str(), 1234, 5678), 0);
     }
-    const Start start{{"--force", "-q", "in.txt"}};
-    const Outcome outcome = collect(dir, fat ? without_unnamed_files(start) : start);
+    const CollectOptions start{{"--force", "-q", "in.txt"}};
+    const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), "1. joke\r\n\r\n");
     EXPECT_EQ(outcome.out, "");
@@ -400,7 +402,7 @@ TEST(Collect, BadInputNeverReachesTheCollection) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     dir.write("in.txt", row.input);
-    const Outcome outcome = collect(dir, {{"in.txt"}});
+    const CollectResult outcome = run_collect(dir, {{"in.txt"}});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), row.collection);
     EXPECT_NE(outcome.out.find(row.summary), std::string::npos) << outcome.out;
@@ -418,26 +420,27 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
   {
     SCOPED_TRACE("/dev/zero");
     TempDir dir;
-    const Outcome outcome = collect(dir, {.arguments = {"/dev/zero"}, .address_space = memory});
+    const CollectResult outcome =
+        run_collect(dir, {.arguments = {"/dev/zero"}, .address_space = memory});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("/dev/zero: not a text file"), std::string::npos) << outcome.err;
-    EXPECT_EQ(entries(dir), std::set<std::string>{});
+    EXPECT_EQ(names_in(dir), std::set<std::string>{});
   }
   {
     SCOPED_TRACE("yes");
     TempDir dir;
     pid_t writer = -1;
     const int input = endless_input(writer);
-    const Child child =
+    const CollectRun child =
         start_collect(dir, {.arguments = {"-"}, .input = input, .address_space = memory});
     ::close(input);
-    const Outcome outcome = finish(child);
+    const CollectResult outcome = wait_for_collect(child);
     ::waitpid(writer, nullptr, 0);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("standard input: more than 64 MiB, more than any joke file holds"),
               std::string::npos)
         << outcome.err;
-    EXPECT_EQ(entries(dir), std::set<std::string>{});
+    EXPECT_EQ(names_in(dir), std::set<std::string>{});
   }
 }
 
@@ -449,11 +452,12 @@ TEST(Collect, TheFileSizeLimitFailsTheWriteAndLeavesNoFile) {
     SCOPED_TRACE(fat ? "named staging file" : "unnamed staging file");
     TempDir dir;
     dir.write("in.txt", "joke\n");
-    const Start start{.arguments = {"--size=4000000", "in.txt"}, .file_size = rlim_t{1} << 20U};
-    const Outcome outcome = collect(dir, fat ? without_unnamed_files(start) : start);
+    const CollectOptions start{.arguments = {"--size=4000000", "in.txt"},
+                               .file_size = rlim_t{1} << 20U};
+    const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "jokes-collect: anech.txt: File too large\n");
-    EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
   }
 }
 
@@ -475,19 +479,20 @@ TEST(Collect, LeavesAnOutputThatAppearsWhileItRuns) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("in.fifo").c_str(), 0666), 0);
-    const Start start{.arguments = {"-o", "anech.txt", "in.fifo"}, .environment = row.environment};
-    const Child child = start_collect(dir, row.fat ? without_unnamed_files(start) : start);
+    const CollectOptions start{.arguments = {"-o", "anech.txt", "in.fifo"},
+                               .environment = row.environment};
+    const CollectRun child = start_collect(dir, row.fat ? without_unnamed_files(start) : start);
     const int fifo = open_when_read(dir.file("in.fifo"), child.pid);
     ASSERT_GE(fifo, 0);
     dir.write("anech.txt", "mine");
     ASSERT_EQ(::write(fifo, "joke\n", 5), 5);
     ::close(fifo);
-    const Outcome outcome = finish(child);
+    const CollectResult outcome = wait_for_collect(child);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("anech.txt already exists; use --force"), std::string::npos)
         << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), "mine");
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.fifo", "anech.txt"}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.fifo", "anech.txt"}));
   }
 }
 
@@ -498,29 +503,29 @@ TEST(Collect, ALinkAppearingAsTheCollectionIsNamedGetsNoForceHint) {
     SCOPED_TRACE(fat ? "named staging file" : "unnamed staging file");
     TempDir dir;
     dir.write("in.txt", "joke\n");
-    const Start start{.arguments = {"in.txt"},
-                      .preload = {STAGING_FAULTS_SHIM},
-                      .environment = {"LINK_AT_FSYNC=anech.txt"}};
-    const Outcome outcome = collect(dir, fat ? without_unnamed_files(start) : start);
+    const CollectOptions start{.arguments = {"in.txt"},
+                               .preload = {STAGING_FAULTS_SHIM},
+                               .environment = {"LINK_AT_FSYNC=anech.txt"}};
+    const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "jokes-collect: anech.txt is a symbolic link, not a regular file: it is left as it "
               "is; name the file it leads to\n");
     EXPECT_EQ(type_of(dir.file("anech.txt")), S_IFLNK);
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
   }
 }
 
 TEST(Collect, DashAsOutputIsStandardOutput) {
   TempDir dir;
   dir.write("in.txt", "joke\n");
-  const Outcome outcome = collect(dir, {{"-o", "-", "in.txt"}});
+  const CollectResult outcome = run_collect(dir, {{"-o", "-", "in.txt"}});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "1. joke\r\n\r\n");
   EXPECT_NE(outcome.err.find("standard output: 1 joke (1 different), 11 bytes\n"),
             std::string::npos)
       << outcome.err;
-  EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
+  EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
 }
 
 // The words take 80 columns after the number: one too many by default.
@@ -549,7 +554,7 @@ TEST(Collect, WrapsAt79ColumnsUnlessTold) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     dir.write("in.txt", row.input + "\n");
-    const Outcome outcome = collect(dir, {row.arguments});
+    const CollectResult outcome = run_collect(dir, {row.arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), row.collection);
   }
@@ -564,9 +569,10 @@ TEST(Collect, ProgressOnATerminalIsPerFileAndClearedBeforeAMessage) {
   const std::string large(std::size_t{9} << 20U, 'x');
   dir.write("a.txt", large);
   dir.write("b.txt", large);
-  const RunResult run = run_jokes(
-      dir,
-      {.rows = 3, .command = {JOKES_COLLECT_BINARY, "-o", "-", "a.txt", "b.txt", "nothing.txt"}});
+  const RunResult run =
+      run_jokes(dir, {.terminal = {.rows = 3},
+                      .launcher = {.command = {JOKES_COLLECT_PROGRAM, "-o", "-", "a.txt", "b.txt",
+                                               "nothing.txt"}}});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("jokes-collect: reading b.txt: 9 of 9 MiB"), std::string::npos);
   EXPECT_EQ(run.rows, rows_of({"jokes-collect: nothing.txt: No such file or directory"}, 3));
@@ -586,7 +592,7 @@ void expect_rows_fit_80_columns(const std::string& text) {
 
 TEST(Collect, HelpFitsEightyColumns) {
   TempDir dir;
-  const Outcome outcome = collect(dir, {{"--help"}});
+  const CollectResult outcome = run_collect(dir, {{"--help"}});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("--from=CHARSET"), std::string::npos);
   expect_rows_fit_80_columns(outcome.out);
@@ -598,7 +604,8 @@ TEST(Collect, HelpFitsEightyColumns) {
 TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
   TempDir dir;
   dir.write("in.txt", "joke\n");
-  const Outcome warned = collect(dir, {{"-o", "a-collection-with-a-long-name.txt", "in.txt"}});
+  const CollectResult warned =
+      run_collect(dir, {{"-o", "a-collection-with-a-long-name.txt", "in.txt"}});
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.err,
             "jokes-collect: warning: 100.000% of runs will end with code 100: jokes\n"
@@ -606,12 +613,12 @@ TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
             "after the jump; the collection holds 11 bytes. Use --repeat to fill it.\n");
   expect_rows_fit_80_columns(warned.err);
   // Past the jump range, but with too few rows after the farthest jump.
-  const Outcome near = collect(dir, {{"--size=2535000", "-o", "near.txt", "in.txt"}});
+  const CollectResult near = run_collect(dir, {{"--size=2535000", "-o", "near.txt", "in.txt"}});
   EXPECT_EQ(near.status, 0);
   EXPECT_NE(near.err.find("warning: 0.005% of runs will end with code 100"), std::string::npos)
       << near.err;
   dir.write("utf8.txt", "Ёж\n");
-  const Outcome quiet = collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});
+  const CollectResult quiet = run_collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");  // nor the note that utf8.txt is read as UTF-8
 }
@@ -671,13 +678,13 @@ TEST(Collect, WritesOnlyARegularFile) {
       ASSERT_EQ(::mkdir(out.c_str(), 0777), 0);
     }
     const mode_t type = type_of(out);
-    const std::set<std::string> before = entries(dir);
-    const Outcome outcome = collect(dir, {row.arguments});
+    const std::set<std::string> before = names_in(dir);
+    const CollectResult outcome = run_collect(dir, {row.arguments});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find("--force"), std::string::npos) << outcome.err;
     EXPECT_EQ(type_of(out), type);
-    EXPECT_EQ(entries(dir), before);
+    EXPECT_EQ(names_in(dir), before);
     EXPECT_EQ(dir.read("target.txt"), "mine");
   }
 }
@@ -709,12 +716,12 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
     dir.write("other.txt", "another\n");
     ASSERT_EQ(::link(dir.file("in.txt").c_str(), dir.file("link.txt").c_str()), 0);
     ASSERT_EQ(::symlink("in.txt", dir.file("alias.txt").c_str()), 0);
-    const std::set<std::string> before = entries(dir);
+    const std::set<std::string> before = names_in(dir);
     const int input =
         row.input_on_standard_input ? ::open(dir.file("in.txt").c_str(), O_RDONLY) : -1;
-    Start start{row.arguments, input};
+    CollectOptions start{row.arguments, input};
     start.wrapper = row.wrapper;
-    const Outcome outcome = collect(dir, start);
+    const CollectResult outcome = run_collect(dir, start);
     if (input >= 0) {
       ::close(input);
     }
@@ -723,7 +730,7 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(dir.read("in.txt"), "joke\n");
-    EXPECT_EQ(entries(dir), before);
+    EXPECT_EQ(names_in(dir), before);
   }
 }
 
@@ -754,11 +761,11 @@ TEST(Collect, WritesWhereNoUnnamedFileCanBeMade) {
     if (row.arguments[0] == "-f") {
       dir.write(row.output, "old", 0600);
     }
-    const Start start{row.arguments};
-    const Outcome outcome = collect(dir, row.fat ? without_unnamed_files(start) : start);
+    const CollectOptions start{row.arguments};
+    const CollectResult outcome = run_collect(dir, row.fat ? without_unnamed_files(start) : start);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read(row.output), "1. joke\r\n\r\n");
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", row.output}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", row.output}));
     if (row.arguments[0] != "-f") {
       const mode_t mask = ::umask(0);
       ::umask(mask);
@@ -777,13 +784,13 @@ TEST(Collect, NoSignalLeavesTheNamedStagingFile) {
     SCOPED_TRACE(strsignal(signal_number));
     TempDir dir;
     dir.write("in.txt", "joke\n");
-    const Outcome outcome =
-        collect(dir, without_unnamed_files(
-                         {.arguments = {"in.txt"},
-                          .preload = {STAGING_FAULTS_SHIM},
-                          .environment = {"SIGNAL_AT_FSYNC=" + std::to_string(signal_number)}}));
+    const CollectResult outcome = run_collect(
+        dir, without_unnamed_files(
+                 {.arguments = {"in.txt"},
+                  .preload = {STAGING_FAULTS_SHIM},
+                  .environment = {"SIGNAL_AT_FSYNC=" + std::to_string(signal_number)}}));
     EXPECT_EQ(outcome.signal, signal_number);
-    EXPECT_EQ(entries(dir), std::set<std::string>{"in.txt"});
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
   }
 }
 
@@ -792,7 +799,7 @@ TEST(Collect, NoSignalLeavesTheNamedStagingFile) {
 TEST(Collect, AKilledRunsStagingFileIsNamedByTheNext) {
   TempDir dir;
   dir.write("in.txt", "joke\n");
-  const Outcome killed = collect(
+  const CollectResult killed = run_collect(
       dir, without_unnamed_files({.arguments = {"in.txt"},
                                   .preload = {STAGING_FAULTS_SHIM},
                                   .environment = {"SIGNAL_AT_FSYNC=" + std::to_string(SIGKILL)}}));
@@ -803,9 +810,9 @@ TEST(Collect, AKilledRunsStagingFileIsNamedByTheNext) {
   EXPECT_TRUE(staged.starts_with("anech.txt.jokes-collect-")) << staged;
   EXPECT_TRUE(staged.ends_with(".tmp")) << staged;
 
-  const Outcome quiet = collect(dir, {{"-q", "in.txt"}});
+  const CollectResult quiet = run_collect(dir, {{"-q", "in.txt"}});
   EXPECT_EQ(quiet.err, "");  // -q holds back the warning too
-  const Outcome next = collect(dir, {{"--force", "in.txt"}});
+  const CollectResult next = run_collect(dir, {{"--force", "in.txt"}});
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_NE(next.err.find("warning: " + staged + " is a collection a killed run left unfinished"),
             std::string::npos)
@@ -833,17 +840,17 @@ TEST(Collect, AFailedRenameLeavesNoStagingFile) {
     if (row.force) {
       dir.write("anech.txt", "mine");
     }
-    const std::set<std::string> before = entries(dir);
-    Start start{.arguments = {"in.txt"},
-                .preload = {STAGING_FAULTS_SHIM},
-                .environment = {"RENAME_FAILS=1"}};
+    const std::set<std::string> before = names_in(dir);
+    CollectOptions start{.arguments = {"in.txt"},
+                         .preload = {STAGING_FAULTS_SHIM},
+                         .environment = {"RENAME_FAILS=1"}};
     if (row.force) {
       start.arguments.insert(start.arguments.begin(), "--force");
     }
-    const Outcome outcome = collect(dir, row.fat ? without_unnamed_files(start) : start);
+    const CollectResult outcome = run_collect(dir, row.fat ? without_unnamed_files(start) : start);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("anech.txt: Input/output error"), std::string::npos) << outcome.err;
-    EXPECT_EQ(entries(dir), before);
+    EXPECT_EQ(names_in(dir), before);
     if (row.force) {
       EXPECT_EQ(dir.read("anech.txt"), "mine");
     }

@@ -27,8 +27,8 @@ inline void prepare(const TempDir& dir, const std::string& collection) {
 inline RunResult prepare_and_run(const TempDir& dir, const std::string& collection,
                                  RunOptions options = {}) {
   prepare(dir, collection);
-  if (options.fake_time.empty()) {
-    options.fake_time = MIDNIGHT;
+  if (options.environment.fake_time.empty()) {
+    options.environment.fake_time = MIDNIGHT;
   }
   return run_jokes(dir, options);
 }

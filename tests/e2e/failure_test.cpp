@@ -40,13 +40,14 @@ TEST(Failure, ReportsTheCodeWhereTheScreenStands) {
     if (!row.collection.empty()) {
       dir.write("anech.txt", row.collection);
     }
-    const RunResult result = run_jokes(dir, {.fake_time = row.fake_time});
+    const RunResult result = run_jokes(dir, {.environment = {.fake_time = row.fake_time}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_EQ(result.cursor_row, static_cast<int>(row.text.size()));
     EXPECT_EQ(result.cursor_column, 0);
     EXPECT_TRUE(result.settings_restored);
-    // A stop before the first draw still takes in the terminal's answer.
+    // The run asks the terminal nothing, so a stop at any point leaves no
+    // answer behind for the shell.
     EXPECT_EQ(result.left_for_the_shell, "");
     EXPECT_EQ(::access(dir.file("log").c_str(), F_OK) == 0, row.has_log) << "log created";
   }
@@ -70,7 +71,7 @@ TEST(Failure, ReadOnlyFilesAreAccessDeniedForAnUnprivilegedUser) {
     TempDir dir;
     dir.write("log", "old\r\n", row.log_mode);
     dir.write("anech.txt", twenty_lines(), row.joke_mode);
-    const RunResult result = run_jokes(dir, {.unprivileged = true});
+    const RunResult result = run_jokes(dir, {.limits = {.unprivileged = true}});
     EXPECT_EQ(result.status, 5);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_EQ(dir.read("anech.txt"), twenty_lines());

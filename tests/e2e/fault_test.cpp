@@ -67,7 +67,7 @@ TEST(Fault, OddFilesStopWithTheSystemsReason) {
     prepare(dir, twenty_lines());
     ::unlink(dir.file(row.file).c_str());
     row.make(dir, row.file);
-    const RunResult result = run_jokes(dir, {.fake_time = row.fake_time});
+    const RunResult result = run_jokes(dir, {.environment = {.fake_time = row.fake_time}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.rows, rows_of(row.text));
     EXPECT_TRUE(result.settings_restored);
@@ -83,7 +83,7 @@ TEST(Fault, ALogThatIsAPipeHandsTheRecordOn) {
   ASSERT_EQ(::mkfifo(dir.file("log").c_str(), 0666), 0);
   const int reader = ::open(dir.file("log").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT});
+  const RunResult result = run_jokes(dir, {.environment = {.fake_time = MIDNIGHT}});
   char record[128] = {};
   const ssize_t got = ::read(reader, record, sizeof record);
   ::close(reader);
@@ -99,7 +99,7 @@ TEST(Fault, NoFreeFileDescriptor) {
   TempDir dir;
   prepare(dir, twenty_lines());
   // Standard streams and the terminal, nothing more.
-  const RunResult result = run_jokes(dir, {.open_file_limit = 4});
+  const RunResult result = run_jokes(dir, {.limits = {.open_files = 4}});
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(result.rows, rows_of({"Runtime error 004 at 0000:0047."}));
   EXPECT_EQ(dir.read("log"), "");
@@ -108,7 +108,7 @@ TEST(Fault, NoFreeFileDescriptor) {
 TEST(Fault, ReadOnlyFileSystem) {
   TempDir dir;
   prepare(dir, twenty_lines());
-  const RunResult result = run_jokes(dir, {.read_only_folder = true});
+  const RunResult result = run_jokes(dir, {.limits = {.read_only_folder = true}});
   if (result.status == SETUP_REFUSED) {
     GTEST_SKIP() << "no mount namespace on this machine";
   }
@@ -151,12 +151,12 @@ TEST(Fault, AWholeRunHasNoMemoryErrors) {
   }
   TempDir dir;
   prepare(dir, demo());
-  const RunResult result =
-      run_jokes(dir, {.wrapper = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=99",
-                                  "--log-file=" + dir.file("valgrind.txt")}});
+  const RunResult result = run_jokes(
+      dir, {.launcher = {.wrapper = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=99",
+                                     "--log-file=" + dir.file("valgrind.txt")}}});
   EXPECT_EQ(result.status, 0) << dir.read("valgrind.txt");
   EXPECT_EQ(dir.read("valgrind.txt"), "");
-  EXPECT_EQ(result.rows[0], rows_of({TITLE_ROW})[0]);
+  EXPECT_EQ(result.row_text(0), TITLE_ROW);
 }
 #endif
 
@@ -188,8 +188,8 @@ TEST(Fault, ClosedStandardDescriptorsNeverReachAFile) {
     const std::string& collection = row.too_short ? std::string("1. a\r\nb") : demo();
     prepare(dir, collection);
     dir.write("log", "old\r\n");
-    const RunResult result =
-        run_jokes(dir, {.controlling_terminal = row.terminal, .closed_descriptors = row.closed});
+    const RunResult result = run_jokes(dir, {.terminal = {.present = row.terminal},
+                                             .launcher = {.closed_descriptors = row.closed}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_TRUE(dir.read("anech.txt") == collection) << "the collection was written to";
     // One record more, and nothing else.
@@ -207,7 +207,8 @@ TEST(Fault, AFileSizeLimitLeavesTheLogAsItWas) {
   prepare(dir, twenty_lines());
   const std::string old_log = "old\r\n\x1a";
   dir.write("log", old_log);
-  const RunResult result = run_jokes(dir, {.file_size_limit = static_cast<long>(old_log.size())});
+  const RunResult result =
+      run_jokes(dir, {.limits = {.file_size = static_cast<long>(old_log.size())}});
   EXPECT_EQ(result.status, 101);
   EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
   EXPECT_EQ(dir.read("log"), old_log);
@@ -224,23 +225,27 @@ TEST(Fault, ASignalAtTheEndMarksCutWaitsForTheRecord) {
     const char* name;
     int signal;
     Shell shell;
-    std::string shell_saw;
+    ShellSaw shell_saw;
     int status;
   };
   const Row rows[] = {
-      {"SIGTERM", SIGTERM, Shell::none, "", 255},
-      {"Ctrl-Z", SIGTSTP, Shell::continues_in_foreground, "=", 0},
+      {"SIGTERM", SIGTERM, Shell::none, {}, 255},
+      {"Ctrl-Z",
+       SIGTSTP,
+       Shell::continues_in_foreground,
+       {.settings_as_before_at_each_stop = {true}},
+       0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     prepare(dir, twenty_lines());
     dir.write("log", "Old line\r\n\x1a");
-    const RunResult result =
-        run_jokes(dir, {.fake_time = MIDNIGHT,
-                        .preload = TERMINATE_AT_CUT_SHIM,
-                        .preload_environment = {"SHIM_SIGNAL=" + std::to_string(row.signal)},
-                        .shell = row.shell});
+    const RunResult result = run_jokes(
+        dir, {.environment = {.fake_time = MIDNIGHT,
+                              .preload = TERMINATE_AT_CUT_SHIM,
+                              .preload_variables = {"SHIM_SIGNAL=" + std::to_string(row.signal)}},
+              .choreography = {.shell = row.shell}});
     EXPECT_EQ(result.shell_saw, row.shell_saw);
     EXPECT_FALSE(result.stopped_holding_a_lock);
     EXPECT_EQ(result.status, row.status);

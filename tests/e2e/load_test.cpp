@@ -34,7 +34,7 @@ TEST(Load, TwoHundredRunsAtOnceAllKeepTheirRecords) {
   REQUIRE_FAKETIME();
   TempDir dir;
   prepare(dir, demo());
-  run_together(dir, {.fake_time = AFTERNOON}, 200);
+  run_together(dir, {.environment = {.fake_time = AFTERNOON}}, 200);
   EXPECT_EQ(dir.read("log"), records(200));
 }
 
@@ -45,6 +45,6 @@ TEST(Load, RunsAtOnceCutTheEndMarkOnce) {
   TempDir dir;
   prepare(dir, demo());
   dir.write("log", "Thursday, 17.12.2026 - 23:10:00.00\r\n\x1a");
-  run_together(dir, {.fake_time = AFTERNOON, .preload = SLOW_CUT_SHIM}, 50);
+  run_together(dir, {.environment = {.fake_time = AFTERNOON, .preload = SLOW_CUT_SHIM}}, 50);
   EXPECT_EQ(dir.read("log"), "Thursday, 17.12.2026 - 23:10:00.00\r\n" + records(50));
 }

@@ -13,13 +13,13 @@ TEST(Log, ARunAppendsItsLocalTimeRecordAndDrawsTheJoke) {
   TempDir dir;
   prepare(dir, demo());
   dir.write("log", "Thursday, 17.12.2026 - 23:10:00.00\r\n\x1a");
-  const RunResult result =
-      run_jokes(dir, {.fake_time = "2026-12-20 00:05:07.03", .time_zone = "Europe/Moscow"});
+  const RunResult result = run_jokes(
+      dir, {.environment = {.fake_time = "2026-12-20 00:05:07.03", .time_zone = "Europe/Moscow"}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("log"),
             "Thursday, 17.12.2026 - 23:10:00.00\r\nSunday, 20.12.2026 - 00:05:07.03\r\n");
-  EXPECT_EQ(result.rows[0], rows_of({TITLE_ROW})[0]);
-  EXPECT_EQ(result.rows[22].substr(0, 3), "...");
+  EXPECT_EQ(result.row_text(0), TITLE_ROW);
+  EXPECT_EQ(result.row_text(22), "...");
 }
 
 // A full disk: code 101 after the close, before anything is shown.
@@ -40,7 +40,7 @@ TEST(Log, ALogPastTheFileSizeLimitKeepsItsEndMark) {
   prepare(dir, twenty_lines());
   const std::string before = std::string(2057, 'x') + "\r\n\x1a";
   dir.write("log", before);
-  const RunResult result = run_jokes(dir, {.file_size_limit = 2048});
+  const RunResult result = run_jokes(dir, {.limits = {.file_size = 2048}});
   EXPECT_EQ(result.status, 101);
   EXPECT_EQ(result.rows, rows_of({"Runtime error 101 at 0000:00B5."}));
   EXPECT_EQ(dir.read("log"), before);
@@ -67,7 +67,8 @@ TEST(Log, ANeighbourChangingTheLogLosesNothing) {
     TempDir dir;
     prepare(dir, twenty_lines());
     dir.write("log", before);
-    const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT, .preload = row.shim});
+    const RunResult result =
+        run_jokes(dir, {.environment = {.fake_time = MIDNIGHT, .preload = row.shim}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("log"), row.after);
   }
@@ -97,8 +98,9 @@ TEST(Log, FewDescriptorsStillGiveLocalTime) {
   TempDir dir;
   prepare(dir, demo());
   const std::time_t start = std::time(nullptr);
-  const RunResult result = run_jokes(
-      dir, {.time_zone = "Asia/Kathmandu", .controlling_terminal = false, .open_file_limit = 4});
+  const RunResult result = run_jokes(dir, {.terminal = {.present = false},
+                                           .environment = {.time_zone = "Asia/Kathmandu"},
+                                           .limits = {.open_files = 4}});
   const std::time_t end = std::time(nullptr);
   EXPECT_EQ(result.status, 0);
   const std::string log = dir.read("log");

@@ -2,86 +2,88 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "shell_job.h"
 #include "test_folder.h"
 
 class VtermScreen;
 
-// The shell that starts the program as a job, in a process group of its own
-// in the terminal's foreground; what it sees goes into RunResult::shell_saw.
-enum class Shell : std::uint8_t {
-  none,  // no shell: the program leads the terminal's session itself
-  // When the program stops, takes the terminal back, then continues the
-  // program in the foreground.
-  continues_in_foreground,
-  // When the program stops, continues it in the background, and once it
-  // waits again, brings it to the foreground.
-  continues_in_background_first,
-  // While the program waits for the log, takes the terminal back and sets
-  // it as a line editor does, as a shell does when the program's own parent
-  // is killed.
-  takes_terminal_back,
-  // When the program stops, continues it in the foreground, and once it
-  // waits again, stops it once more (a second Ctrl-Z) and continues it.
-  stops_it_twice,
-  // When the program stops, continues it in the background, and once it
-  // waits again, gives it the terminal without continuing it again, as a
-  // shell's fg does for a running job; once the program waits in a read
-  // (of a collection that never comes), notes its echo and ends it by
-  // SIGTERM.
-  gives_it_the_terminal_without_continuing,
-  // Starts the program in the background, keeping the terminal; a stop of
-  // the program is noted and ends it.
-  runs_it_in_background,
-};
-
-struct RunOptions {
+// The terminal the program meets, and where its standard streams go.
+struct TerminalSetup {
   int rows = 25;
   int columns = 80;
+  bool utf8 = true;          // false: an 8-bit terminal, bytes 0x80 to 0x9F act as controls
+  bool present = true;       // false: a new session without one, standard output a pipe
+  std::string prompt;        // drawn on the screen before the run, as a shell prompt is
+  std::string stdout_file;   // redirect standard output here (a path)
+  bool stdin_pipe = false;   // standard input a pipe, as in a pipeline
+  bool stdout_pipe = false;  // standard output a pipe, as in a pipeline
+};
+
+// The program's environment variables, the libraries preloaded into it.
+struct Environment {
   std::string fake_time;  // local time, "2026-12-18 12:34:56.78"; empty for the real clock
   std::string time_zone = "UTC";
-  std::string term = "xterm";        // TERM; empty: not set
-  std::string terminfo;              // TERMINFO, where descriptions made by the test lie
-  std::string locale;                // LC_ALL; empty: not set
-  std::string lang;                  // LANG; empty: not set
-  std::string locale_path;           // LOCPATH, where a locale made by the test lies
-  bool utf8_terminal = true;         // false: an 8-bit terminal, bytes 0x80 to 0x9F act as controls
-  std::string prompt;                // drawn on the screen before the run, as a shell prompt is
-  std::string typed_before;          // keys the user typed before the program started
-  bool controlling_terminal = true;  // false: a new session without one, stdout a pipe
-  std::string stdout_file;           // redirect standard output here (a path)
-  bool stdin_pipe = false;           // standard input a pipe, as in a pipeline
-  bool stdout_pipe = false;          // standard output a pipe, as in a pipeline
+  std::string term = "xterm";                  // TERM; empty: not set
+  std::string terminfo;                        // TERMINFO, where descriptions made by the test lie
+  std::string locale;                          // LC_ALL; empty: not set
+  std::string lang;                            // LANG; empty: not set
+  std::string locale_path;                     // LOCPATH, where a locale made by the test lies
+  std::string preload;                         // a library to preload into the program
+  std::vector<std::string> preload_variables;  // NAME=value, read by the preloaded library
+};
+
+// What the system allows the process.
+struct Limits {
+  std::optional<long> open_files;
+  std::optional<long> file_size;  // bytes
+  bool core_files = false;        // a core limit that allows them
+  bool unprivileged = false;      // run as nobody, so file modes count
+  bool read_only_folder = false;  // the folder bound read-only in a mount namespace of its own
+};
+
+// What whoever starts the program leaves it, and how it is started.
+struct Launcher {
   std::vector<int> closed_descriptors;  // closed when the program starts
   std::vector<int> ignored_signals;     // ignored when the program starts, as nohup does
   std::vector<int> blocked_signals;     // blocked when the program starts, each already sent
-  bool core_files = false;              // a core limit that allows them
-  bool unprivileged = false;            // run as nobody, so file modes count
-  bool read_only_folder = false;     // the folder bound read-only in a mount namespace of its own
-  std::vector<std::string> wrapper;  // run the program under this command (valgrind, say)
-  std::vector<std::string> command;  // run this instead of the program (jokes-collect, say)
-  std::string preload;               // a library to preload into the program
-  std::vector<std::string> preload_environment;  // NAME=value, read by the preloaded library
-  std::optional<long> open_file_limit;
-  std::optional<long> file_size_limit;  // bytes
-  // Another process holds the log's lock from before the start until the
-  // user has acted (with job control: until the program has stopped).
-  bool hold_log_lock = false;
-  // Whether a shell with job control starts the program, and what it does.
-  Shell shell = Shell::none;
-  // What the user does while the program runs: resizes the terminal, types
-  // keys, or sends it a signal, once the screen shows act_when_shown or once
-  // the program waits in the system call act_when_blocked_in.
-  std::string type_keys;
-  int send_signal = 0;
-  int resize_to_columns = 0;  // resizes the terminal to this width first
-  std::string act_when_shown;
-  std::optional<long> act_when_blocked_in;
+  std::vector<std::string> wrapper;     // run the program under this command (valgrind, say)
+  std::vector<std::string> command;     // run this instead of the program (jokes-collect, say)
+};
+
+// What the user does while the program runs: resizes the terminal, types
+// keys, sends a signal, in that order, once the screen shows when_shown or
+// once the program waits in the system call when_blocked_in. A moment with
+// nothing to do still counts: there the terminal's settings are compared and
+// the log is let go. Asked for nothing at all, the user has acted already.
+struct UserActs {
+  std::string typed_before;   // keys typed before the program started
+  int resize_to_columns = 0;  // 0: the terminal keeps its width
+  std::string keys;
+  int signal = 0;
+  std::string when_shown;
+  std::optional<long> when_blocked_in;
+};
+
+// What the others around the run do.
+struct Choreography {
+  Shell shell = Shell::none;  // a shell with job control starts the program
+  // Another run holds the log's lock from before the start until the user
+  // has acted (with a shell: until the shell has seen what it waits for).
+  bool log_held = false;
+};
+
+struct RunOptions {
+  TerminalSetup terminal;
+  Environment environment;
+  Limits limits;
+  Launcher launcher;
+  UserActs user;
+  Choreography choreography;
 };
 
 // The status of a run whose set-up the machine refused (no mount namespace).
@@ -98,17 +100,14 @@ struct RunResult {
   std::string output;             // every byte that reached the terminal
   std::string stdout_text;        // without a terminal: what reached standard output
   bool settings_restored = true;  // the terminal's settings after the run equal those before
-  bool settings_changed_when_acted = false;  // they differed from those before as the user acted
-  bool stopped_holding_a_lock = false;       // the program held a file lock while stopped
-  std::string left_for_the_shell;            // input still waiting on the terminal after the run
-  // What the shell saw: for each stop, '=' when the terminal's settings were
-  // then those of before the run, '!' if not; continued in the background
-  // first, then 'e' when echo was off again once in the foreground, 'E' if
-  // not; taking the terminal back, '+' once it did, then '=' when the
-  // program left the shell's settings alone, '!' if it changed them; 'T' for
-  // a stop of a program run in the background.
-  std::string shell_saw;
+  bool settings_changed_when_acted = false;     // they differed from those before as the user acted
+  std::string left_for_the_shell;               // input still waiting on the terminal after the run
+  ShellSaw shell_saw;                           // what a shell with job control saw
+  bool stopped_holding_a_lock = false;          // the program held a file lock while stopped
   std::shared_ptr<const VtermScreen> emulator;  // the terminal as the run left it
+
+  // One row's text, without the trailing blanks.
+  std::string row_text(std::size_t row) const;
 };
 
 // Runs the built program in dir on a pseudo-terminal of the given size, drawn

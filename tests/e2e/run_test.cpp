@@ -5,7 +5,7 @@
 TEST(Run, DrawsTheExcerptAtTheClocksOffset) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, demo(), {.fake_time = AFTERNOON});
+  const RunResult result = prepare_and_run(dir, demo(), {.environment = {.fake_time = AFTERNOON}});
   const std::vector<std::string> expected = {
       R"( -= Анекдоты =-                                                                 |)",
       R"(                                                                                |)",
@@ -44,7 +44,7 @@ TEST(Run, MidnightShowsTheFirstJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
   const RunResult result = prepare_and_run(dir, demo());
-  EXPECT_EQ(result.rows[2], rows_of({"1. Программист приходит домой, жена спрашивает:"})[0]);
+  EXPECT_EQ(result.row_text(2), "1. Программист приходит домой, жена спрашивает:");
   EXPECT_EQ(result.status, 0);
 }
 
@@ -58,7 +58,7 @@ TEST(Run, WrapsAtOnceAndActsOnlyOnCrLfBsBel) {
                             std::string(25, 'b') + "\r\n" +                  // wraps
                             "c\td\r\n" + "ef\bg\a\r\n" + "lone\ncr\rX\r\n";  // lone LF, lone CR
   const RunResult result = prepare_and_run(dir, lines + crlf_lines(6, 20, "l") + "unread\r\n",
-                                           {.rows = 30, .columns = 20});
+                                           {.terminal = {.rows = 30, .columns = 20}});
   // clang-format off
   const std::vector<std::string> expected = {
       R"( -= Анекдоты =-     |)",
@@ -109,7 +109,7 @@ TEST(Run, EscapeSequencesInTheFileShowAsGlyphs) {
       "2J\x1b"
       "c\r\n" +
       crlf_lines(2, 20, "\x1b[", "A");
-  const RunResult result = prepare_and_run(dir, hostile, {.prompt = "user$ "});
+  const RunResult result = prepare_and_run(dir, hostile, {.terminal = {.prompt = "user$ "}});
   const std::vector<std::string> expected = {
       R"(user$  -= Анекдоты =-                                                           |)",
       R"(                                                                                |)",
@@ -154,8 +154,9 @@ TEST(Run, TheClockPicksTheExactOffset) {
     TempDir dir;
     const std::string collection =
         std::string(row.offset - 1, ' ') + "123. joke\r\n" + crlf_lines(2, 20);
-    const RunResult result = prepare_and_run(dir, collection, {.fake_time = row.fake_time});
+    const RunResult result =
+        prepare_and_run(dir, collection, {.environment = {.fake_time = row.fake_time}});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.rows[2], rows_of({"23. joke"})[0]);
+    EXPECT_EQ(result.row_text(2), "23. joke");
   }
 }

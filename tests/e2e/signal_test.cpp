@@ -42,7 +42,7 @@ TEST(BreakKey, EveryCheckPointShowsCaretCOnce) {
     const char* name;
     const char* hold_at;
     std::size_t row;
-    std::string row_text;
+    std::string text;
   };
   const Row rows[] = {
       {"the open", "open", 2, "^C"},
@@ -64,16 +64,15 @@ TEST(BreakKey, EveryCheckPointShowsCaretCOnce) {
     for (const Way& way : ways) {
       SCOPED_TRACE(std::string(row.name) + ", " + way.name);
       TempDir dir;
-      const RunResult result =
-          prepare_and_run(dir, collection,
-                          {.columns = 20,
-                           .preload = HELD_COLLECTION_SHIM,
-                           .preload_environment = {std::string("HOLD_AT=") + row.hold_at},
-                           .type_keys = way.keys,
-                           .send_signal = way.signal,
-                           .act_when_blocked_in = SYS_rt_sigtimedwait});
+      const RunResult result = prepare_and_run(
+          dir, collection,
+          {.terminal = {.columns = 20},
+           .environment = {.preload = HELD_COLLECTION_SHIM,
+                           .preload_variables = {std::string("HOLD_AT=") + row.hold_at}},
+           .user = {
+               .keys = way.keys, .signal = way.signal, .when_blocked_in = SYS_rt_sigtimedwait}});
       EXPECT_EQ(result.status, 255);
-      EXPECT_EQ(result.rows[row.row], rows_of({row.row_text}, 25, 20)[0]);
+      EXPECT_EQ(result.row_text(row.row), row.text);
       EXPECT_EQ(count_of(result.rows, "^C"), 1U);
       EXPECT_EQ(result.cursor_row, static_cast<int>(row.row) + 1);
       EXPECT_EQ(result.cursor_column, 0);
@@ -104,15 +103,14 @@ TEST(BreakKey, ARunInTheBackgroundLeavesTheTypedKeysToTheShell) {
     if (row.waiting_collection) {
       prepare_waiting_collection(dir);
     } else {
-      prepare(dir, twenty_lines());
+      prepare(dir, one_line_excerpt());
     }
-    const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
-                                             .typed_before = "ls\r",
-                                             .preload = row.preload,
-                                             .shell = Shell::runs_it_in_background,
-                                             .send_signal = row.signal,
-                                             .act_when_blocked_in = SYS_read});
-    EXPECT_EQ(result.shell_saw, "");  // never stopped
+    const RunResult result = run_jokes(
+        dir, {.terminal = {.rows = 6, .columns = 20},
+              .environment = {.fake_time = MIDNIGHT, .preload = row.preload},
+              .user = {.typed_before = "ls\r", .signal = row.signal, .when_blocked_in = SYS_read},
+              .choreography = {.shell = Shell::runs_it_in_background}});
+    EXPECT_EQ(result.shell_saw, ShellSaw{});  // never stopped
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.left_for_the_shell, "ls\n");
     EXPECT_TRUE(result.settings_restored);
@@ -128,23 +126,27 @@ TEST(JobControl, TakingTheSettingsIsSafeFromAStopOrAContinue) {
     const char* name;
     int signal;
     Shell shell;
-    std::string shell_saw;
+    ShellSaw shell_saw;
   };
   const Row rows[] = {
-      {"Ctrl-Z", SIGTSTP, Shell::continues_in_foreground, "="},
-      {"SIGCONT", SIGCONT, Shell::none, ""},
+      {"Ctrl-Z",
+       SIGTSTP,
+       Shell::continues_in_foreground,
+       {.settings_as_before_at_each_stop = {true}}},
+      {"SIGCONT", SIGCONT, Shell::none, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, twenty_lines(),
-                        {.preload = SETTINGS_SIGNAL_SHIM,
-                         .preload_environment = {"SHIM_SIGNAL=" + std::to_string(row.signal)},
-                         .shell = row.shell});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20},
+         .environment = {.preload = SETTINGS_SIGNAL_SHIM,
+                         .preload_variables = {"SHIM_SIGNAL=" + std::to_string(row.signal)}},
+         .choreography = {.shell = row.shell}});
     EXPECT_EQ(result.shell_saw, row.shell_saw);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.rows[22], rows_of({"..."})[0]);
+    EXPECT_EQ(result.row_text(3), "...");
     EXPECT_TRUE(result.settings_restored);
   }
 }
@@ -157,12 +159,13 @@ TEST(JobControl, BackInTheForegroundWithoutAContinueTheRunTakesItsSettingsAgain)
   REQUIRE_FAKETIME();
   TempDir dir;
   prepare_waiting_collection(dir);
-  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
-                                           .hold_log_lock = true,
-                                           .shell = Shell::gives_it_the_terminal_without_continuing,
-                                           .type_keys = "\x1a",
-                                           .act_when_blocked_in = SYS_flock});
-  EXPECT_EQ(result.shell_saw, "=e");
+  const RunResult result =
+      run_jokes(dir, {.environment = {.fake_time = MIDNIGHT},
+                      .user = {.keys = "\x1a", .when_blocked_in = SYS_flock},
+                      .choreography = {.shell = Shell::gives_it_the_terminal_without_continuing,
+                                       .log_held = true}});
+  EXPECT_EQ(result.shell_saw, (ShellSaw{.settings_as_before_at_each_stop = {true},
+                                        .echo_off_back_in_the_foreground = true}));
   EXPECT_EQ(result.status, 255);  // the shell's SIGTERM
   EXPECT_TRUE(result.settings_restored);
 }
@@ -175,10 +178,12 @@ TEST(JobControl, SignalsBlockedAtTheStartStayBlocked) {
   for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(), {.blocked_signals = {signal}});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20}, .launcher = {.blocked_signals = {signal}}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.rows[22], rows_of({"..."})[0]);
+    EXPECT_EQ(result.row_text(3), "...");
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
     EXPECT_TRUE(result.settings_restored);
   }

@@ -11,62 +11,10 @@
 
 namespace {
 
-// twenty_lines() as drawn on the usual screen.
-const std::vector<std::string> TWENTY_LINES_SHOWN = {
-    R"( -= Анекдоты =-                                                                 |)",
-    R"(                                                                                |)",
-    R"(1. first                                                                        |)",
-    R"(line 2                                                                          |)",
-    R"(line 3                                                                          |)",
-    R"(line 4                                                                          |)",
-    R"(line 5                                                                          |)",
-    R"(line 6                                                                          |)",
-    R"(line 7                                                                          |)",
-    R"(line 8                                                                          |)",
-    R"(line 9                                                                          |)",
-    R"(line 10                                                                         |)",
-    R"(line 11                                                                         |)",
-    R"(line 12                                                                         |)",
-    R"(line 13                                                                         |)",
-    R"(line 14                                                                         |)",
-    R"(line 15                                                                         |)",
-    R"(line 16                                                                         |)",
-    R"(line 17                                                                         |)",
-    R"(line 18                                                                         |)",
-    R"(line 19                                                                         |)",
-    R"(line 20                                                                         |)",
-    R"(...▮                                                                            |)",
-    R"(                                                                                |)",
-    R"(                                                                                |)",
-};
-
-// The same after the terminal's own echo of "ls", typed before the run.
-const std::vector<std::string> TWENTY_LINES_AFTER_ECHO = {
-    R"(ls                                                                              |)",
-    R"( -= Анекдоты =-                                                                 |)",
-    R"(                                                                                |)",
-    R"(1. first                                                                        |)",
-    R"(line 2                                                                          |)",
-    R"(line 3                                                                          |)",
-    R"(line 4                                                                          |)",
-    R"(line 5                                                                          |)",
-    R"(line 6                                                                          |)",
-    R"(line 7                                                                          |)",
-    R"(line 8                                                                          |)",
-    R"(line 9                                                                          |)",
-    R"(line 10                                                                         |)",
-    R"(line 11                                                                         |)",
-    R"(line 12                                                                         |)",
-    R"(line 13                                                                         |)",
-    R"(line 14                                                                         |)",
-    R"(line 15                                                                         |)",
-    R"(line 16                                                                         |)",
-    R"(line 17                                                                         |)",
-    R"(line 18                                                                         |)",
-    R"(line 19                                                                         |)",
-    R"(line 20                                                                         |)",
-    R"(...▮                                                                            |)",
-    R"(                                                                                |)",
+// one_line_excerpt() as drawn on a small screen.
+const std::vector<std::string> ONE_LINE_SHOWN = {
+    R"( -= Анекдоты =-     |)", R"(                    |)", R"(1. first            |)",
+    R"(...▮                |)", R"(                    |)", R"(                    |)",
 };
 
 }  // namespace
@@ -76,10 +24,12 @@ const std::vector<std::string> TWENTY_LINES_AFTER_ECHO = {
 TEST(Terminal, RedirectedStandardOutputStillShowsTheJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunOptions options{.fake_time = MIDNIGHT, .stdout_file = dir.file("out.txt")};
-  RunResult result = prepare_and_run(dir, twenty_lines(), options);
+  const RunOptions options{
+      .terminal = {.rows = 6, .columns = 20, .stdout_file = dir.file("out.txt")},
+      .environment = {.fake_time = MIDNIGHT}};
+  RunResult result = prepare_and_run(dir, one_line_excerpt(), options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+  EXPECT_EQ(result.grid, ONE_LINE_SHOWN);
   EXPECT_EQ(dir.read("out.txt"), "");
 
   dir.write("anech.txt", "1. too short\r\n");
@@ -99,7 +49,7 @@ TEST(Terminal, WithoutATerminalTheJokeIsText) {
       prepare_and_run(dir,
                       "1. " + std::string(77, '-') + "wrap\r\nlone\n" + std::string(79, 'x') +
                           "\r\nover\rprint\r\n" + crlf_lines(5, 20),
-                      {.controlling_terminal = false});
+                      {.terminal = {.present = false}});
   // The 80th column wraps at once; the 20th CR is drawn, its LF never read.
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.stdout_text, TITLE_ROW + "\n\n1. " + std::string(77, '-') +
@@ -128,7 +78,7 @@ TEST(Terminal, WithoutATerminalTheJokeIsText) {
                                     "line 20\n"
                                     "...");
   // A CR the collection ends with starts the report's line.
-  result = prepare_and_run(dir, "1. too short\r\nlast\r", {.controlling_terminal = false});
+  result = prepare_and_run(dir, "1. too short\r\nlast\r", {.terminal = {.present = false}});
   EXPECT_EQ(result.status, 100);
   EXPECT_EQ(result.stdout_text,
             TITLE_ROW + "\n\n1. too short\nlast\nRuntime error 100 at 0000:01F4.\r\n");
@@ -144,22 +94,29 @@ TEST(Terminal, TypedKeysAreLeftForTheShell) {
     const char* name;
     std::string typed_before;
     std::string typed_while_held;
-    const std::vector<std::string>& grid;
+    std::vector<std::string> grid;
     std::string left;
   };
+  // The terminal's own echo of "ls", typed before the run, stays above it.
+  const std::vector<std::string> after_echo = {
+      R"(ls                  |)", R"( -= Анекдоты =-     |)", R"(                    |)",
+      R"(1. first            |)", R"(...▮                |)", R"(                    |)",
+  };
   const Row rows[] = {
-      {"typed before the start", "ls\r", "", TWENTY_LINES_AFTER_ECHO, "ls\n"},
-      {"typed while the log is held up", "", "pwd\r", TWENTY_LINES_SHOWN, "pwd\n"},
-      {"typed before and during", "ls\r", "pwd\r", TWENTY_LINES_AFTER_ECHO, "ls\npwd\n"},
+      {"typed before the start", "ls\r", "", after_echo, "ls\n"},
+      {"typed while the log is held up", "", "pwd\r", ONE_LINE_SHOWN, "pwd\n"},
+      {"typed before and during", "ls\r", "pwd\r", after_echo, "ls\npwd\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                             {.typed_before = row.typed_before,
-                                              .hold_log_lock = !row.typed_while_held.empty(),
-                                              .type_keys = row.typed_while_held,
-                                              .act_when_blocked_in = SYS_flock});
+    const RunResult result =
+        prepare_and_run(dir, one_line_excerpt(),
+                        {.terminal = {.rows = 6, .columns = 20},
+                         .user = {.typed_before = row.typed_before,
+                                  .keys = row.typed_while_held,
+                                  .when_blocked_in = SYS_flock},
+                         .choreography = {.log_held = !row.typed_while_held.empty()}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, row.grid);
     EXPECT_EQ(result.left_for_the_shell, row.left);
@@ -187,25 +144,6 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
            R"(                   |)",
            R"(                   |)",
            R"(1. first           |)",
-           R"(line 2             |)",
-           R"(line 3             |)",
-           R"(line 4             |)",
-           R"(line 5             |)",
-           R"(line 6             |)",
-           R"(line 7             |)",
-           R"(line 8             |)",
-           R"(line 9             |)",
-           R"(line 10            |)",
-           R"(line 11            |)",
-           R"(line 12            |)",
-           R"(line 13            |)",
-           R"(line 14            |)",
-           R"(line 15            |)",
-           R"(line 16            |)",
-           R"(line 17            |)",
-           R"(line 18            |)",
-           R"(line 19            |)",
-           R"(line 20            |)",
            R"(...▮               |)",
            R"(                   |)",
        }},
@@ -215,25 +153,6 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
            R"($ 6 -= Анекдоты =- |)",
            R"(                   |)",
            R"(1. first           |)",
-           R"(line 2             |)",
-           R"(line 3             |)",
-           R"(line 4             |)",
-           R"(line 5             |)",
-           R"(line 6             |)",
-           R"(line 7             |)",
-           R"(line 8             |)",
-           R"(line 9             |)",
-           R"(line 10            |)",
-           R"(line 11            |)",
-           R"(line 12            |)",
-           R"(line 13            |)",
-           R"(line 14            |)",
-           R"(line 15            |)",
-           R"(line 16            |)",
-           R"(line 17            |)",
-           R"(line 18            |)",
-           R"(line 19            |)",
-           R"(line 20            |)",
            R"(...▮               |)",
            R"(                   |)",
            R"(                   |)",
@@ -245,25 +164,6 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
            R"(ы =-               |)",
            R"(                   |)",
            R"(1. first           |)",
-           R"(line 2             |)",
-           R"(line 3             |)",
-           R"(line 4             |)",
-           R"(line 5             |)",
-           R"(line 6             |)",
-           R"(line 7             |)",
-           R"(line 8             |)",
-           R"(line 9             |)",
-           R"(line 10            |)",
-           R"(line 11            |)",
-           R"(line 12            |)",
-           R"(line 13            |)",
-           R"(line 14            |)",
-           R"(line 15            |)",
-           R"(line 16            |)",
-           R"(line 17            |)",
-           R"(line 18            |)",
-           R"(line 19            |)",
-           R"(line 20            |)",
            R"(...▮               |)",
            R"(                   |)",
        }},
@@ -272,8 +172,8 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, twenty_lines(), {.rows = 25, .columns = 19, .prompt = row.prompt});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(), {.terminal = {.rows = 6, .columns = 19, .prompt = row.prompt}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.grid, row.grid);
     EXPECT_EQ(result.left_for_the_shell, "");
@@ -312,14 +212,14 @@ TEST(Terminal, AStuckRunEndsAtOnceAndRestoresTheTerminal) {
     TempDir dir;
     dir.write("log", "");
     ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
-    const RunResult result =
-        run_jokes(dir, {.fake_time = MIDNIGHT,  // offset 0: no seek, straight to the read
-                        .type_keys = row.keys,
-                        .send_signal = row.signal_sent,
-                        .act_when_blocked_in = SYS_read});
+    const RunResult result = run_jokes(
+        dir, {.terminal = {.rows = 6, .columns = 20},
+              // offset 0: no seek, straight to the read
+              .environment = {.fake_time = MIDNIGHT},
+              .user = {.keys = row.keys, .signal = row.signal_sent, .when_blocked_in = SYS_read}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.signal, row.ended_by);
-    EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}));
+    EXPECT_EQ(result.rows, rows_of({TITLE_ROW, ""}, 6, 20));
     EXPECT_TRUE(result.settings_restored);
     EXPECT_EQ(result.left_for_the_shell, row.left);
   }
@@ -332,10 +232,11 @@ TEST(Terminal, TheBreakKeyEndsTheSearchInAnEndlessCollection) {
   TempDir dir;
   dir.write("log", "");
   ASSERT_EQ(::symlink("/dev/zero", dir.file("anech.txt").c_str()), 0);
-  const RunResult result =
-      run_jokes(dir, {.fake_time = MIDNIGHT, .type_keys = "\x03", .act_when_shown = "Анекдоты"});
+  const RunResult result = run_jokes(dir, {.terminal = {.rows = 6, .columns = 20},
+                                           .environment = {.fake_time = MIDNIGHT},
+                                           .user = {.keys = "\x03", .when_shown = "Анекдоты"}});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "", "^C"}));
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "", "^C"}, 6, 20));
   EXPECT_TRUE(result.settings_restored);
 }
 
@@ -345,18 +246,13 @@ TEST(Terminal, ATerminalResizedDuringTheRunGetsItsNewWidth) {
   REQUIRE_FAKETIME();
   TempDir dir;
   const std::string long_line = "1. " + std::string(57, '-');
-  const RunResult result = prepare_and_run(dir, long_line + "\r\n" + crlf_lines(2, 20),
-                                           {.columns = 40,
-                                            .hold_log_lock = true,
-                                            .resize_to_columns = 80,
-                                            .act_when_blocked_in = SYS_flock});
+  const RunResult result =
+      prepare_and_run(dir, long_line + lone_crs(20),
+                      {.terminal = {.rows = 6, .columns = 40},
+                       .user = {.resize_to_columns = 80, .when_blocked_in = SYS_flock},
+                       .choreography = {.log_held = true}});
   EXPECT_EQ(result.status, 0);
-  std::vector<std::string> shown = {TITLE_ROW, "", long_line};
-  for (int line = 2; line <= 20; ++line) {
-    shown.push_back("line " + std::to_string(line));
-  }
-  shown.emplace_back("...");
-  EXPECT_EQ(result.rows, rows_of(shown));
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "", long_line, "..."}, 6));
 }
 
 // Ctrl-Z while the run waits for the log: the user's settings are back while
@@ -368,24 +264,26 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
   struct Row {
     const char* name;
     Shell shell;
-    std::string shell_saw;
+    ShellSaw shell_saw;
   };
   const Row rows[] = {
-      {"fg", Shell::continues_in_foreground, "="},
-      {"bg, then fg", Shell::continues_in_background_first, "=e"},
-      {"twice", Shell::stops_it_twice, "=="},
+      {"fg", Shell::continues_in_foreground, {.settings_as_before_at_each_stop = {true}}},
+      {"bg, then fg",
+       Shell::continues_in_background_first,
+       {.settings_as_before_at_each_stop = {true}, .echo_off_back_in_the_foreground = true}},
+      {"twice", Shell::stops_it_twice, {.settings_as_before_at_each_stop = {true, true}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                             {.hold_log_lock = true,
-                                              .shell = row.shell,
-                                              .type_keys = "\x1a",
-                                              .act_when_blocked_in = SYS_flock});
+    const RunResult result =
+        prepare_and_run(dir, one_line_excerpt(),
+                        {.terminal = {.rows = 6, .columns = 20},
+                         .user = {.keys = "\x1a", .when_blocked_in = SYS_flock},
+                         .choreography = {.shell = row.shell, .log_held = true}});
     EXPECT_EQ(result.shell_saw, row.shell_saw);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+    EXPECT_EQ(result.grid, ONE_LINE_SHOWN);
     EXPECT_TRUE(result.settings_restored);
     EXPECT_EQ(result.left_for_the_shell, "");
   }
@@ -396,9 +294,12 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
 TEST(Terminal, ARunInTheBackgroundLeavesTheShellsSettingsAlone) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(
-      dir, twenty_lines(), {.hold_log_lock = true, .shell = Shell::takes_terminal_back});
-  EXPECT_EQ(result.shell_saw, "+=");
+  const RunResult result =
+      prepare_and_run(dir, one_line_excerpt(),
+                      {.terminal = {.rows = 6, .columns = 20},
+                       .choreography = {.shell = Shell::takes_terminal_back, .log_held = true}});
+  EXPECT_EQ(result.shell_saw,
+            (ShellSaw{.took_the_terminal_back = true, .shell_settings_left_alone = true}));
   EXPECT_EQ(result.status, 0);
 }
 
@@ -425,14 +326,14 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, twenty_lines(),
-                                             {.ignored_signals = {row.ignored},
-                                              .hold_log_lock = true,
-                                              .type_keys = row.keys,
-                                              .send_signal = row.signal_sent,
-                                              .act_when_blocked_in = SYS_flock});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20},
+         .launcher = {.ignored_signals = {row.ignored}},
+         .user = {.keys = row.keys, .signal = row.signal_sent, .when_blocked_in = SYS_flock},
+         .choreography = {.log_held = true}});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+    EXPECT_EQ(result.grid, ONE_LINE_SHOWN);
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
     EXPECT_EQ(result.left_for_the_shell, row.left);
   }
@@ -451,10 +352,9 @@ TEST(Terminal, CtrlBackslashLeavesNoCoreFile) {
   TempDir dir;
   dir.write("log", "");
   ASSERT_EQ(::mkfifo(dir.file("anech.txt").c_str(), 0666), 0);
-  const RunResult result = run_jokes(dir, {.fake_time = MIDNIGHT,
-                                           .core_files = true,
-                                           .type_keys = "\x1c",
-                                           .act_when_blocked_in = SYS_read});
+  const RunResult result = run_jokes(dir, {.environment = {.fake_time = MIDNIGHT},
+                                           .limits = {.core_files = true},
+                                           .user = {.keys = "\x1c", .when_blocked_in = SYS_read}});
   EXPECT_EQ(result.signal, SIGQUIT);
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -470,9 +370,11 @@ TEST(Terminal, CtrlBackslashLeavesNoCoreFile) {
 TEST(Terminal, TheBreakKeyDuringTheLogShowsCaretCAfterTheTitle) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, twenty_lines(), {.preload = BREAK_KEY_SHIM});
+  const RunResult result = prepare_and_run(
+      dir, one_line_excerpt(),
+      {.terminal = {.rows = 6, .columns = 20}, .environment = {.preload = BREAK_KEY_SHIM}});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}));
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}, 6, 20));
   EXPECT_EQ(result.cursor_row, 2);
   EXPECT_EQ(result.cursor_column, 0);
   EXPECT_TRUE(result.settings_restored);
@@ -489,18 +391,20 @@ TEST(Terminal, SignalsAtTheExitDoNotChangeTheStatus) {
     std::string collection;
     int status;
     std::size_t row_at;
-    std::string row_text;
+    std::string text;
   };
   const Row rows[] = {
-      {"a joke was shown", twenty_lines(), 0, 22, "..."},
+      {"a joke was shown", one_line_excerpt(), 0, 3, "..."},
       {"the collection is too short", "1. a\r\nb", 100, 3, "bRuntime error 100 at 0000:01F4."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result = prepare_and_run(dir, row.collection, {.preload = EXIT_SIGNALS_SHIM});
+    const RunResult result = prepare_and_run(
+        dir, row.collection,
+        {.terminal = {.rows = 6, .columns = 40}, .environment = {.preload = EXIT_SIGNALS_SHIM}});
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.rows[row.row_at], rows_of({row.row_text})[0]);
+    EXPECT_EQ(result.row_text(row.row_at), row.text);
     EXPECT_TRUE(result.settings_restored);
   }
 }
@@ -527,16 +431,18 @@ TEST(Terminal, ARunInAPipelineLeavesTheSettingsToTheOtherPrograms) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, twenty_lines(),
-                        {.stdout_file = row.to_file ? dir.file("out.txt") : std::string(),
-                         .stdin_pipe = row.stdin_pipe,
-                         .stdout_pipe = row.stdout_pipe,
-                         .hold_log_lock = true,
-                         .act_when_blocked_in = SYS_flock});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6,
+                      .columns = 20,
+                      .stdout_file = row.to_file ? dir.file("out.txt") : std::string(),
+                      .stdin_pipe = row.stdin_pipe,
+                      .stdout_pipe = row.stdout_pipe},
+         .user = {.when_blocked_in = SYS_flock},
+         .choreography = {.log_held = true}});
     EXPECT_EQ(result.settings_changed_when_acted, row.changed);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
+    EXPECT_EQ(result.grid, ONE_LINE_SHOWN);
     EXPECT_TRUE(result.settings_restored);
   }
 }
@@ -571,27 +477,26 @@ const std::string& made_descriptions() {
 TEST(Terminal, ADumbTerminalGetsPlainText) {
   REQUIRE_FAKETIME();
   ASSERT_FALSE(made_descriptions().empty()) << "tic could not make the descriptions";
-  const std::string collection =
-      "1. first\r\nlone\n" + std::string(79, 'x') + "\r\n" + crlf_lines(3, 20);
-  std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x')};
-  for (int line = 3; line <= 20; ++line) {
-    shown.push_back("line " + std::to_string(line));
-  }
-  shown.emplace_back("...");
+  const std::string collection = "1. first\r\nlone\n" + std::string(79, 'x') + lone_crs(19);
+  const std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x'),
+                                          "..."};
   for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion"}) {
     SCOPED_TRACE(term);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, collection, {.term = term, .terminfo = made_descriptions()});
+    const RunResult result = prepare_and_run(
+        dir, collection,
+        {.terminal = {.rows = 8}, .environment = {.term = term, .terminfo = made_descriptions()}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
-    EXPECT_EQ(result.rows, rows_of(shown));
+    EXPECT_EQ(result.rows, rows_of(shown, 8));
     EXPECT_TRUE(result.settings_restored);
   }
   // A name of no family, whose description has ANSI cursor motion.
   TempDir dir;
   const RunResult result =
-      prepare_and_run(dir, collection, {.term = "test-ansi", .terminfo = made_descriptions()});
+      prepare_and_run(dir, collection,
+                      {.terminal = {.rows = 8},
+                       .environment = {.term = "test-ansi", .terminfo = made_descriptions()}});
   EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
 }
 
@@ -600,10 +505,11 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
 TEST(Terminal, BlinkingIsOffAndTheColourStays) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, twenty_lines(), {.prompt = "\x1b[5;31m"});
+  const RunResult result = prepare_and_run(
+      dir, one_line_excerpt(), {.terminal = {.rows = 6, .columns = 20, .prompt = "\x1b[5;31m"}});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.grid, TWENTY_LINES_SHOWN);
-  for (const auto& [row, column] : {std::pair{0, 4}, std::pair{2, 0}, std::pair{22, 2}}) {
+  EXPECT_EQ(result.grid, ONE_LINE_SHOWN);
+  for (const auto& [row, column] : {std::pair{0, 4}, std::pair{2, 0}, std::pair{3, 2}}) {
     SCOPED_TRACE(std::to_string(row) + ":" + std::to_string(column));
     EXPECT_FALSE(result.emulator->blinking(row, column));
     EXPECT_EQ(result.emulator->foreground(row, column), 1);  // red

@@ -11,17 +11,17 @@ namespace {
 
 // A run in the locale named by LANG, the tool's catalogs taken from the
 // build; LC_ALL and LANGUAGE cleared, as they would override LANG.
-Outcome collect_in(const TempDir& dir, const std::string& lang,
-                   const std::vector<std::string>& arguments) {
-  Start start{
+CollectResult collect_in(const TempDir& dir, const std::string& lang,
+                         const std::vector<std::string>& arguments) {
+  CollectOptions options{
       .arguments = arguments,
       .preload = {LOCALE_DIR_SHIM},
       .environment = {"LANG=" + lang, "LC_ALL=", "LANGUAGE=", "LOCPATH=" + russian_locales("UTF-8"),
                       std::string("LOCALE_DIR=") + JOKES_LOCALE_DIR}};
 #ifdef JOKES_SANITIZED
-  start.environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + GETTEXT_LEAKS);
+  options.environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + GETTEXT_LEAKS);
 #endif
-  return collect(dir, start);
+  return run_collect(dir, options);
 }
 
 std::string first_line(const std::string& text) {
@@ -73,7 +73,7 @@ TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     dir.write("in.txt", "joke\n");
-    const Outcome outcome = collect_in(dir, row.lang, row.arguments);
+    const CollectResult outcome = collect_in(dir, row.lang, row.arguments);
     EXPECT_EQ(first_line(outcome.out), row.out_first_line);
     EXPECT_EQ(outcome.err, row.err);
   }
@@ -101,7 +101,7 @@ TEST(Translation, CountsTakeTheRussianPluralForms) {
       jokes += "joke " + std::to_string(i) + "\n\n";
     }
     dir.write("in.txt", jokes);
-    const Outcome outcome = collect_in(dir, "ru_RU.UTF-8", {"in.txt"});
+    const CollectResult outcome = collect_in(dir, "ru_RU.UTF-8", {"in.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, row.summary);
   }

@@ -33,3 +33,11 @@ std::string crlf_lines(int first, int last, const std::string& before, const std
 std::string twenty_lines() {
   return "1. first\r\n" + crlf_lines(2, 20);
 }
+
+std::string lone_crs(int count) {
+  return std::string(static_cast<std::size_t>(count), '\r');
+}
+
+std::string one_line_excerpt() {
+  return "1. first" + lone_crs(20);
+}

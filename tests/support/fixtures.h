@@ -19,3 +19,11 @@ std::string crlf_lines(int first, int last, const std::string& before = "line ",
 // "1. first", then "line 2" to "line 20", CR LF each: exactly one excerpt's
 // worth.
 std::string twenty_lines();
+
+// count CRs alone: each one a line of the excerpt that draws nothing more,
+// as the cursor goes back to the row's start without leaving it.
+std::string lone_crs(int count);
+
+// "1. first", then 20 lone CRs: an excerpt that draws one short row, for the
+// tests about what is around the run rather than the excerpt's twenty rows.
+std::string one_line_excerpt();

@@ -129,3 +129,9 @@ std::vector<std::string> screen_rows(const std::vector<std::string>& text, int r
   }
   return result;
 }
+
+std::string text_of_row(const std::string& row) {
+  std::string text = row.substr(0, row.rfind('|'));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}

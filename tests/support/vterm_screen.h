@@ -37,7 +37,8 @@ class VtermScreen {
   bool blinking(int row, int column) const;
   int foreground(int row, int column) const;
 
-  // What the terminal answers (to a cursor query, say) goes here.
+  // What the terminal answers goes here, were anything it draws a question
+  // (the harness writes it back, as a real terminal's answer would come).
   std::function<void(const char*, std::size_t)> on_reply;
 
  private:
@@ -52,6 +53,9 @@ class VtermScreen {
   int columns_;
   int bells_ = 0;
 };
+
+// A row of rows() as its text alone: without the "|" and the trailing blanks.
+std::string text_of_row(const std::string& row);
 
 // rows() of a screen whose rows are all blank but for the given text.
 std::vector<std::string> screen_rows(const std::vector<std::string>& text, int rows, int columns);

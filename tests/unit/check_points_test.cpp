@@ -162,7 +162,7 @@ TEST(CheckPoints, EachFailsWithItsCodeAndStopsTheRunThere) {
       EXPECT_EQ(stop.code, fault.code);
       EXPECT_EQ(stop.location, row.location);
       EXPECT_EQ(run.files.events(), row.events);
-      EXPECT_EQ(run.emulator.rows()[0].rfind(TITLE_TEXT, 0) == 0, row.title_shown);
+      EXPECT_EQ(run.row_text(0).rfind(TITLE_TEXT, 0) == 0, row.title_shown);
       if (there("log")) {
         EXPECT_EQ(run.files.contents("log"), row.logged ? OLD_LOG + fault.record : OLD_LOG);
       }

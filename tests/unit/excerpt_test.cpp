@@ -56,45 +56,25 @@ TEST(ShowExcerpt, DrawsTheNumberAndTwentyLinesThenAnEllipsis) {
 }
 
 TEST(ShowExcerpt, LandingInsideANumberShowsTheRestOfIt) {
-  DoubleRun run(ONE_STRIDE);
-  run.files.add("anech.txt", std::string(38, 'x') + "123.\r\n" + crlf_lines(1, 20));
+  DoubleRun run(ONE_STRIDE, 6, 20);
+  run.files.add("anech.txt", std::string(38, 'x') + "123." + lone_crs(20));
   EXPECT_FALSE(run.run());
   // clang-format off
   const std::vector<std::string> expected = {
-      R"( -= Анекдоты =-                         |)",
-      R"(                                        |)",
-      R"(23.                                     |)",
-      R"(line 1                                  |)",
-      R"(line 2                                  |)",
-      R"(line 3                                  |)",
-      R"(line 4                                  |)",
-      R"(line 5                                  |)",
-      R"(line 6                                  |)",
-      R"(line 7                                  |)",
-      R"(line 8                                  |)",
-      R"(line 9                                  |)",
-      R"(line 10                                 |)",
-      R"(line 11                                 |)",
-      R"(line 12                                 |)",
-      R"(line 13                                 |)",
-      R"(line 14                                 |)",
-      R"(line 15                                 |)",
-      R"(line 16                                 |)",
-      R"(line 17                                 |)",
-      R"(line 18                                 |)",
-      R"(line 19                                 |)",
-      R"(...▮                                    |)",
-      R"(                                        |)",
-      R"(                                        |)",
-      R"(                                        |)",
+      R"( -= Анекдоты =-     |)",
+      R"(                    |)",
+      R"(23.                 |)",
+      R"(...▮                |)",
+      R"(                    |)",
+      R"(                    |)",
   };
   // clang-format on
   EXPECT_EQ(run.grid(), expected);
 }
 
 TEST(ShowExcerpt, ALineAsWideAsTheScreenLeavesAnEmptyRowBelowIt) {
-  DoubleRun run(MIDNIGHT, 26, 10);
-  run.files.add("anech.txt", "1. abcdefg\r\n" + crlf_lines(2, 20));
+  DoubleRun run(MIDNIGHT, 9, 10);
+  run.files.add("anech.txt", "1. abcdefg\r\nline 2" + lone_crs(19));
   EXPECT_FALSE(run.run());
   // clang-format off
   const std::vector<std::string> expected = {
@@ -104,25 +84,8 @@ TEST(ShowExcerpt, ALineAsWideAsTheScreenLeavesAnEmptyRowBelowIt) {
       R"(1. abcdefg|)",
       R"(          |)",
       R"(line 2    |)",
-      R"(line 3    |)",
-      R"(line 4    |)",
-      R"(line 5    |)",
-      R"(line 6    |)",
-      R"(line 7    |)",
-      R"(line 8    |)",
-      R"(line 9    |)",
-      R"(line 10   |)",
-      R"(line 11   |)",
-      R"(line 12   |)",
-      R"(line 13   |)",
-      R"(line 14   |)",
-      R"(line 15   |)",
-      R"(line 16   |)",
-      R"(line 17   |)",
-      R"(line 18   |)",
-      R"(line 19   |)",
-      R"(line 20   |)",
       R"(...▮      |)",
+      R"(          |)",
       R"(          |)",
   };
   // clang-format on
@@ -130,37 +93,17 @@ TEST(ShowExcerpt, ALineAsWideAsTheScreenLeavesAnEmptyRowBelowIt) {
 }
 
 TEST(ShowExcerpt, ControlBytesActOrShowAsGlyphs) {
-  DoubleRun run(MIDNIGHT);
-  run.files.add("anech.txt", "1. ab\bc\a\x1b[2J\x1a\r\n" + crlf_lines(2, 20) + "x");
+  DoubleRun run(MIDNIGHT, 6, 20);
+  run.files.add("anech.txt", "1. ab\bc\a\x1b[2J\x1a" + lone_crs(20) + "x");
   EXPECT_FALSE(run.run());
   // clang-format off
   const std::vector<std::string> expected = {
-      R"( -= Анекдоты =-                         |)",
-      R"(                                        |)",
-      R"(1. ac←[2J→                              |)",
-      R"(line 2                                  |)",
-      R"(line 3                                  |)",
-      R"(line 4                                  |)",
-      R"(line 5                                  |)",
-      R"(line 6                                  |)",
-      R"(line 7                                  |)",
-      R"(line 8                                  |)",
-      R"(line 9                                  |)",
-      R"(line 10                                 |)",
-      R"(line 11                                 |)",
-      R"(line 12                                 |)",
-      R"(line 13                                 |)",
-      R"(line 14                                 |)",
-      R"(line 15                                 |)",
-      R"(line 16                                 |)",
-      R"(line 17                                 |)",
-      R"(line 18                                 |)",
-      R"(line 19                                 |)",
-      R"(line 20                                 |)",
-      R"(...▮                                    |)",
-      R"(                                        |)",
-      R"(                                        |)",
-      R"(                                        |)",
+      R"( -= Анекдоты =-     |)",
+      R"(                    |)",
+      R"(1. ac←[2J→          |)",
+      R"(...▮                |)",
+      R"(                    |)",
+      R"(                    |)",
   };
   // clang-format on
   EXPECT_EQ(run.grid(), expected);

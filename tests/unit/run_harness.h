@@ -30,6 +30,9 @@ struct DoubleRun {
   // The screen's rows, the cursor's cell as CURSOR_MARK.
   std::vector<std::string> grid() const { return emulator.grid(); }
 
+  // One row's text, without the trailing blanks.
+  std::string row_text(std::size_t row) const { return text_of_row(emulator.rows().at(row)); }
+
   std::vector<std::string> expect_rows(const std::vector<std::string>& text) const {
     return screen_rows(text, rows_, columns_);
   }

@@ -15,7 +15,7 @@ TEST(RunSequence, LogsThenShowsTitleThenExcerptEachFileClosedInTurn) {
   EXPECT_EQ(run.files.events(), (std::vector<std::string>{"open log", "close log", "open anech.txt",
                                                           "close anech.txt"}));
   EXPECT_EQ(run.files.contents("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
-  EXPECT_EQ(run.emulator.rows()[0], run.expect_rows({TITLE_TEXT})[0]);
+  EXPECT_EQ(run.row_text(0), TITLE_TEXT);
 }
 
 TEST(RunSequence, MissingLogStopsBeforeAnythingIsShown) {

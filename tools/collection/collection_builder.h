@@ -11,7 +11,7 @@
 
 // The smallest collection in which every jump of the program lands far enough
 // from the end to find a joke and show 20 lines of it.
-inline constexpr std::size_t JUMP_RANGE = 2'535'000;
+inline constexpr std::size_t JUMP_RANGE = std::size_t{OFFSET_RANGE} * OFFSET_STRIDE;
 inline constexpr std::size_t SAFE_SIZE = 2'540'000;
 // The farthest jump of the program, and the rows it shows: a collection
 // whose last joke number starts past that jump, with this many rows after

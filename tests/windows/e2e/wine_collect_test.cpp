@@ -16,7 +16,7 @@
 namespace {
 
 // The tool under wine64 with the suite's prefix.
-Start wine_collect(std::vector<std::string> arguments) {
+CollectOptions wine_collect(std::vector<std::string> arguments) {
   return {.arguments = std::move(arguments), .wrapper = under_wine()};
 }
 
@@ -31,7 +31,8 @@ TEST(WineCollect, MakesACollectionThatJokesShows) {
   dir.write("in.txt",
             "Первая — «шутка» © 2026…\r\nвторая стро\xCC\x81ка\r\n%\r\n"
             "Ещё\x1A одна: і™\r\n%\r\n");
-  const Outcome outcome = collect(dir, wine_collect({"--repeat", "-o", "anech.txt", "in.txt"}));
+  const CollectResult outcome =
+      run_collect(dir, wine_collect({"--repeat", "-o", "anech.txt", "in.txt"}));
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("(2 different)"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("1 control character in the input left out"), std::string::npos)
@@ -40,9 +41,15 @@ TEST(WineCollect, MakesACollectionThatJokesShows) {
   EXPECT_GE(collection.size(), 2'540'000U);
   const std::string start = cp866(
       "1. Первая - \"шутка\" (C) 2026...\r\nвторая строка\r\n\r\n"
-      "2. Ещё одна: i(TM)\r\n\r\n3.");
+      "2. Ещё одна: i(TM)\r\n");
   EXPECT_EQ(collection.substr(0, start.size()), start);
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
+  // The empty row before the next copy may hold blanks, which place the
+  // copies so that both jokes can come first.
+  const std::size_t next = collection.find("\r\n3. ", start.size());
+  ASSERT_NE(next, std::string::npos);
+  EXPECT_EQ(collection.substr(start.size(), next - start.size()).find_first_not_of(' '),
+            std::string::npos);
+  EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
 
   dir.write("log", "");
   const RunResult shown = run_jokes(dir, wine_run(MIDNIGHT));
@@ -73,11 +80,11 @@ TEST(WineCollect, ReplacesAnExistingFileOnlyWithForce) {
     TempDir dir;
     dir.write("in.txt", "joke\n");
     dir.write("anech.txt", "mine");
-    const Outcome outcome = collect(dir, wine_collect(row.arguments));
+    const CollectResult outcome = run_collect(dir, wine_collect(row.arguments));
     EXPECT_EQ(outcome.status, row.status);
     EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), row.collection);
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
   }
 }
 
@@ -88,9 +95,9 @@ TEST(WineCollect, StandardStreamsCarryBytesAsTheyAre) {
   dir.write("in.txt",
             "a\r\nb\x1A"
             "c\n\nd\r\n");
-  Start start = wine_collect({"-q", "-o", "-", "-"});
+  CollectOptions start = wine_collect({"-q", "-o", "-", "-"});
   start.input = ::open(dir.file("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
-  const Outcome outcome = collect(dir, start);
+  const CollectResult outcome = run_collect(dir, start);
   ::close(start.input);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "1. a\r\nbc\r\n\r\n2. d\r\n\r\n");
@@ -103,7 +110,7 @@ TEST(WineCollect, ExpandsWildcardsInFileArguments) {
   dir.write("b.u8", "second\n");
   dir.write("a.u8", "first\n");
   dir.write("other.txt", "not this one\n");
-  const Outcome outcome = collect(dir, wine_collect({"-q", "-o", "anech.txt", "*.u8"}));
+  const CollectResult outcome = run_collect(dir, wine_collect({"-q", "-o", "anech.txt", "*.u8"}));
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"), "1. first\r\n\r\n2. second\r\n\r\n");
 }
@@ -126,11 +133,11 @@ TEST(WineCollect, WritesOnlyARegularFileThatIsNoInput) {
     TempDir dir;
     dir.write("in.txt", "joke\n");
     ::mkdir(dir.file("sub").c_str(), 0777);
-    const Outcome outcome = collect(dir, wine_collect(row.arguments));
+    const CollectResult outcome = run_collect(dir, wine_collect(row.arguments));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find(row.message), std::string::npos) << outcome.err;
     EXPECT_EQ(dir.read("in.txt"), "joke\n");
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.txt", "sub"}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "sub"}));
   }
 }
 
@@ -156,7 +163,7 @@ TEST(WineCollect, ReadsOldCharsetsWithFrom) {
     dir.write("in.txt", row.input);
     std::vector<std::string> arguments = row.arguments;
     arguments.insert(arguments.end(), {"-q", "-o", "-", "in.txt"});
-    const Outcome outcome = collect(dir, wine_collect(arguments));
+    const CollectResult outcome = run_collect(dir, wine_collect(arguments));
     EXPECT_EQ(outcome.status, row.status) << outcome.err;
     EXPECT_EQ(outcome.out, row.status == 0 ? cp866("1. Ёж и кот\r\n\r\n2. Оно\r\n\r\n") : "");
   }

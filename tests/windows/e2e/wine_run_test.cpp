@@ -95,7 +95,7 @@ TEST(WineRun, CtrlCWhileHeldUpShowsCaretCAfterTheTitle) {
   TempDir dir;
   prepare(dir, demo());
   RunOptions options = wine_run("2026-12-18 00:00:00.00");
-  options.wrapper.push_back(HOLD_LOG_LOCK);
+  options.launcher.wrapper.push_back(HOLD_LOG_LOCK);
   const RunResult result = run_jokes(dir, options);
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}));

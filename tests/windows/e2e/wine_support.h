@@ -17,10 +17,7 @@ inline std::vector<std::string> under_wine() {
 }
 
 inline RunOptions wine_run(const std::string& fake_time) {
-  RunOptions options;
-  options.wrapper = under_wine();
-  options.fake_time = fake_time;
   // Wine's console turns its text into the locale's character set.
-  options.locale = "C.UTF-8";
-  return options;
+  return {.environment = {.fake_time = fake_time, .locale = "C.UTF-8"},
+          .launcher = {.wrapper = under_wine()}};
 }

@@ -3,56 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "files_in_a_folder.h"
 
 namespace fs = std::filesystem;
 
-// A folder of its own as the current directory, where the files are named as
-// the run names them.
-class WindowsFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("jokes-files-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    before_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(before_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  WindowsFileSystem files;
-  FileHandle handle = -1;
-
- private:
-  fs::path folder_;
-  fs::path before_;
-};
-
-const std::uint8_t* bytes_of(const char* text) {
-  return reinterpret_cast<const std::uint8_t*>(text);
-}
-
-}  // namespace
+using WindowsFiles = FilesInAFolder<WindowsFileSystem>;
 
 TEST_F(WindowsFiles, OpeningNeverCreatesTheFile) {
   EXPECT_EQ(files.open_existing("log", OpenMode::append, handle), 2);
@@ -76,7 +33,7 @@ TEST_F(WindowsFiles, CutsAndAppendsAtTheEnd) {
   std::uint8_t tail[4] = {};
   std::size_t got = 0;
   EXPECT_EQ(files.read_at(handle, 6, tail, sizeof tail, got), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(tail), got), "tail");
+  EXPECT_EQ(text_of(tail, got), "tail");
   // A size that is no longer the file's leaves it uncut.
   EXPECT_NE(files.cut(handle, 9, 5), 0);
   EXPECT_EQ(files.cut(handle, 10, 5), 0);
@@ -95,7 +52,7 @@ TEST_F(WindowsFiles, ReadsNothingPastTheEnd) {
   std::uint8_t buffer[16] = {};
   std::size_t got = 0;
   EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), "12. joke");
+  EXPECT_EQ(text_of(buffer, got), "12. joke");
   got = 99;
   EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 0);
   EXPECT_EQ(got, 0U);
