@@ -37,27 +37,28 @@ void print_help() {
       "Each FILE is read on its own, its jokes after those of the FILE before. A FILE\n"
       "with lines holding only \"%%\" is read as a fortune file; a collection such as\n"
       "this program writes as its jokes, numbered anew (in code page 866 unless it\n"
-      "is UTF-8); any other FILE as text with one joke per paragraph. FILE \"-\" is\n"
-      "standard input.\n"
+      "is UTF-8 or --from is given); any other FILE as text with one joke per\n"
+      "paragraph. FILE \"-\" is standard input.\n"
       "\n"
       "  -o, --output=FILE  write the collection to FILE (default: %s), or with\n"
       "                     \"-\" to standard output\n"
       "  -w, --wrap=WIDTH   wrap rows at WIDTH columns, %llu or more (default: %zu);\n"
       "                     0 keeps the lines as they are\n"
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
-      "                     holds %zu bytes, so that no jump falls past its end,\n"
-      "                     placed so that every joke can come first\n"
+      "                     holds %zu bytes and every jump finds a joke, placed\n"
+      "                     so that every joke can come first\n"
       "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes,\n"
       "                     at most %llu MiB\n"
       "      --from=CHARSET read the FILEs in CHARSET (CP1251, KOI8-R, CP866, ...),\n"
       "                     not UTF-8; a FILE with a byte-order mark is read as the\n"
-      "                     UTF-8 or UTF-16 it marks\n"
+      "                     UTF-8 or UTF-16 it marks, one that is valid UTF-8 with\n"
+      "                     more than ASCII as UTF-8 (with a note)\n"
       "  -c, --check        print what runs of jokes would do with COLLECTION: the\n"
       "                     runs that end with code 100 or start inside a joke, the\n"
       "                     jokes that never come first, rows too wide, control bytes\n"
       "  -f, --force        replace the output file if it exists: only a regular\n"
       "                     file that is none of the inputs\n"
-      "  -q, --quiet        print no summary and no warning\n"
+      "  -q, --quiet        print no summary, no note and no warning\n"
       "  -h, --help         show this help and exit\n"
       "  -V, --version      show the version and exit\n"
       "\n"
@@ -139,6 +140,9 @@ int parse_options(int argc, char** argv, Options& options) {
         }
         break;
       case FROM_OPTION:
+        if (optarg[0] == '\0') {
+          return usage_error(translated("--from needs the name of a character set"));
+        }
         if (!charset_known(optarg)) {
           return usage_error(
               formatted(translated("--from: no character set '%s' is known here"), optarg));

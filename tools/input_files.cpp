@@ -72,18 +72,18 @@ class Progress {
   int width_ = 0;
 };
 
-// Whether the bytes read so far may hold a NUL: only in UTF-16 or in a set
+// Whether the bytes read so far may hold a NUL: only in UTF-16, UTF-32 or a set
 // --from names, which are looked at once converted.
-bool nul_allowed(const std::string& bytes, const std::string& from) {
+bool nul_allowed(const std::string& bytes, const Reading& reading) {
   const ByteOrderMark mark = byte_order_mark(bytes);
-  return !from.empty() || mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE;
+  return !reading.from.empty() || (mark != ByteOrderMark::NONE && mark != ByteOrderMark::UTF8);
 }
 
 // Reads everything fd holds into bytes, stopping early at a NUL byte where
 // text has none, or once the inputs before (already) and this one pass the
 // limit.
 ReadEnd read_all(int fd, const std::string& name, off_t size, std::size_t already,
-                 const std::string& from, std::string& bytes) {
+                 const Reading& reading, std::string& bytes) {
   Progress progress(name, size);
   std::string chunk(CHUNK, '\0');
   for (;;) {
@@ -102,7 +102,7 @@ ReadEnd read_all(int fd, const std::string& name, off_t size, std::size_t alread
     }
     const std::size_t start = bytes.size();
     bytes.append(chunk.data(), static_cast<std::size_t>(got));
-    if (bytes.find('\0', start) != std::string::npos && !nul_allowed(bytes, from)) {
+    if (bytes.find('\0', start) != std::string::npos && !nul_allowed(bytes, reading)) {
       return ReadEnd::NOT_TEXT;
     }
     if (already + bytes.size() > INPUT_LIMIT) {
@@ -132,7 +132,7 @@ void complain_too_large(const std::string& name, std::size_t already, std::size_
 }
 
 // Reads the open input into text, and adds the bytes read to taken.
-bool read_open(int fd, const std::string& name, const std::string& from, std::size_t& taken,
+bool read_open(int fd, const std::string& name, const Reading& reading, std::size_t& taken,
                std::string& text) {
   const std::size_t already = taken;
   struct stat status {};
@@ -145,11 +145,11 @@ bool read_open(int fd, const std::string& name, const std::string& from, std::si
     complain_too_large(name, already, static_cast<std::size_t>(status.st_size));
     return false;
   }
-  const ReadEnd end = read_all(fd, name, status.st_size, already, from, text);
+  const ReadEnd end = read_all(fd, name, status.st_size, already, reading, text);
   taken += text.size();
   switch (end) {
     case ReadEnd::DONE:
-      return decode_input(name, from, text);
+      return decode_input(name, reading, text);
     case ReadEnd::FAILED:
       complain(name, errno);
       return false;
@@ -163,15 +163,17 @@ bool read_open(int fd, const std::string& name, const std::string& from, std::si
   return false;
 }
 
-bool read_input(const std::string& name, const std::string& from, std::size_t& taken,
+bool read_input(const std::string& name, const Reading& reading, std::size_t& taken,
                 std::string& text) {
   const bool standard_input = name == STANDARD_STREAM;
+  // As messages and the progress line name it.
+  const std::string shown = standard_input ? translated("standard input") : printable(name);
   const int fd = standard_input ? open_standard_input() : open_input(name);
   if (fd < 0) {
-    complain(name, errno);
+    complain(shown, errno);
     return false;
   }
-  const bool read = read_open(fd, name, from, taken, text);
+  const bool read = read_open(fd, shown, reading, taken, text);
   if (!standard_input) {
     ::close(fd);
   }
@@ -180,11 +182,11 @@ bool read_input(const std::string& name, const std::string& from, std::size_t& t
 
 }  // namespace
 
-bool read_inputs(const std::vector<std::string>& names, const std::string& from,
+bool read_inputs(const std::vector<std::string>& names, const Reading& reading,
                  std::vector<std::string>& texts) {
   std::size_t taken = 0;  // bytes read, before any conversion
   for (const std::string& name : names) {
-    if (!read_input(name, from, taken, texts.emplace_back())) {
+    if (!read_input(name, reading, taken, texts.emplace_back())) {
       return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "input_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "collection/byte_order_mark.h"
@@ -68,21 +69,52 @@ bool convert_utf16(const std::string& name, bool big_endian, std::string& bytes)
   return true;
 }
 
-bool decode(const std::string& name, const std::string& from, std::string& bytes) {
+bool holds_more_than_ascii(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+// "utf-8", "UTF8": the set that needs no conversion.
+bool names_utf8(std::string from) {
+  std::erase(from, '-');
+  std::transform(from.begin(), from.end(), from.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return from == "UTF8";
+}
+
+bool decode(const std::string& name, const Reading& reading, std::string& bytes) {
   const ByteOrderMark mark = byte_order_mark(bytes);
   if (mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE) {
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, bytes);
   }
+  if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
+    complain(formatted(translated("%s: UTF-32 (by its byte-order mark), which is not read here;\n"
+                                  "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
+                       name.c_str()));
+    return false;
+  }
   bytes.erase(0, mark_length(mark));
+  // DOS's end marks after an old collection are no part of its text.
+  if (is_collection(bytes)) {
+    bytes.resize(without_end_mark(bytes).size());
+  }
   const std::size_t invalid_at = first_invalid_utf8(bytes);
   const bool valid = invalid_at == bytes.size();
+  if (mark == ByteOrderMark::NONE && !reading.from.empty()) {
+    // A UTF-8 file given beside old ones would only be garbled by the set.
+    if (valid && holds_more_than_ascii(bytes) && !names_utf8(reading.from)) {
+      if (!reading.quiet) {
+        complain(formatted(translated("%s: read as the UTF-8 it is, not as %s"), name.c_str(),
+                           reading.from.c_str()));
+      }
+      return true;
+    }
+    return convert(name, reading.from, bytes);
+  }
   // A collection is in code page 866 by its format, so that one can be given
-  // beside files in other sets.
+  // beside UTF-8 files.
   if (mark == ByteOrderMark::NONE && !valid && is_collection(bytes)) {
     return convert(name, COLLECTION_CHARSET, bytes);
-  }
-  if (mark == ByteOrderMark::NONE && !from.empty()) {
-    return convert(name, from, bytes);
   }
   if (!valid) {
     complain_not_utf8(name, bytes, invalid_at);
@@ -92,8 +124,8 @@ bool decode(const std::string& name, const std::string& from, std::string& bytes
 
 }  // namespace
 
-bool decode_input(const std::string& name, const std::string& from, std::string& bytes) {
-  if (!decode(name, from, bytes)) {
+bool decode_input(const std::string& name, const Reading& reading, std::string& bytes) {
+  if (!decode(name, reading, bytes)) {
     return false;
   }
   if (bytes.find('\0') != std::string::npos) {

@@ -9,6 +9,7 @@
 #include "check_command.h"
 #include "collect_options.h"
 #include "collection/collection_builder.h"
+#include "collection/collection_check.h"
 #include "input_files.h"
 #include "output_file.h"
 #include "tool_messages.h"
@@ -16,11 +17,29 @@
 
 namespace {
 
+// Said when some start times would find no joke to show; the check's own
+// count, so that the warning and --check agree. Rows within 80 columns,
+// whatever the size.
+void warn_of_stops(const Collection& collection) {
+  const CollectionCheck check = check_collection(collection.bytes);
+  if (check.stopped == 0) {
+    return;
+  }
+  std::fprintf(stderr,
+               translated("%s: warning: %.3f%% of runs will end with code 100: jokes\n"
+                          "jumps up to %zu bytes in and needs a joke number with %zu rows\n"
+                          "after the jump; the collection holds %s. Use --repeat to fill it.\n"),
+               PROGRAM,
+               100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
+               LAST_JUMP, EXCERPT_ROWS, count_of(collection.bytes.size(), "byte", "bytes").c_str());
+}
+
 // What was made, and what of the input did not make it as it was. With the
 // collection on standard output, the summary goes to standard error.
 void print_summary(const Options& options, const Collection& collection) {
   const bool to_standard_output = options.output == STANDARD_STREAM;
-  const std::string name = to_standard_output ? translated("standard output") : options.output;
+  const std::string name =
+      to_standard_output ? translated("standard output") : printable(options.output);
   if (!options.quiet) {
     FILE* summary = to_standard_output ? stderr : stdout;
     std::fprintf(summary, translated("%s: %s (%zu different), %s\n"), name.c_str(),
@@ -44,14 +63,7 @@ void print_summary(const Options& options, const Collection& collection) {
           summary, translated("%s: %s in the input left out\n"), name.c_str(),
           count_of(collection.controls, "control character", "control characters").c_str());
     }
-    // Rows within 80 columns, whatever the name and size.
-    if (collection.bytes.size() < JUMP_RANGE) {
-      std::fprintf(stderr,
-                   translated("%s: warning: some runs will end with code 100: the collection\n"
-                              "holds %s, less than the %zu bytes that jokes jumps over.\n"
-                              "Use --repeat to fill it.\n"),
-                   PROGRAM, count_of(collection.bytes.size(), "byte", "bytes").c_str(), JUMP_RANGE);
-    }
+    warn_of_stops(collection);
   }
 }
 
@@ -65,11 +77,11 @@ int collect(int argc, char** argv) {
   }
   // Said before the inputs are read; writing checks again, for a file that
   // appears meanwhile.
-  if (!output_allowed(options.output, options.force, options.inputs)) {
+  if (!output_allowed(options.output, {options.force, options.quiet}, options.inputs)) {
     return EXIT_FAILED;
   }
   std::vector<std::string> inputs;
-  if (!read_inputs(options.inputs, options.from, inputs)) {
+  if (!read_inputs(options.inputs, {options.from, options.quiet}, inputs)) {
     return EXIT_FAILED;
   }
   const Cp866Encoder encoder;

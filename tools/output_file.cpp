@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "collect_options.h"
 #include "output_inspect.h"
@@ -58,8 +59,16 @@ bool is_an_input(const FileIdentity& output, const std::vector<std::string>& inp
 
 }  // namespace
 
-bool output_allowed(const std::string& name, bool replace, const std::vector<std::string>& inputs) {
+bool output_allowed(const std::string& name, OutputChoice choice,
+                    const std::vector<std::string>& inputs) {
   if (name == STANDARD_STREAM) {
+    // "-o - >> in.txt" would grow the input with copies of itself.
+    FileIdentity output;
+    if (standard_output_identity(output) && is_an_input(output, inputs)) {
+      complain(formatted(translated("%s is also an input: write the collection to another file"),
+                         translated("standard output")));
+      return false;
+    }
     return true;
   }
   const TargetState target = target_state(name);
@@ -72,12 +81,13 @@ bool output_allowed(const std::string& name, bool replace, const std::vector<std
                          name.c_str()));
       return false;
     }
-    if (!replace) {
+    if (!choice.replace) {
       complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
       return false;
     }
   }
-  for (const std::string& left : leftover_stagings(name)) {
+  for (const std::string& left :
+       choice.quiet ? std::vector<std::string>{} : leftover_stagings(name)) {
     complain(
         formatted(translated("warning: %s is a collection a killed run left unfinished; remove it"),
                   left.c_str()));
@@ -99,7 +109,14 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   }
   const int error = write_file(name, replace, bytes);
   if (error == EEXIST && !replace) {
-    complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
+    // What appeared meanwhile: a link, say, which --force would not replace.
+    if (!refused(name, target_state(name))) {
+      complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
+    }
+  } else if (error == EACCES && folder_refuses_new_files(name)) {
+    // The file is made new beside the old; the folder is what refuses it.
+    complain(formatted(translated("the folder %s cannot take a new file (%s): %s"),
+                       output_folder(name).c_str(), name.c_str(), std::strerror(error)));
   } else if (error != 0) {
     complain(name, error);
   }

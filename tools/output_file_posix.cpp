@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output_inspect.h"
 #include "output_target.h"
 #include "staging_name.h"
 
@@ -15,14 +16,15 @@ namespace {
 
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as for any new file
 
-// Every signal whose default action ends the process from outside, the file
-// size limit's included: while a named staging file exists, each removes it
-// first. The process's own faults are left as they are: nothing here raises
-// them, and they cannot wait.
+// Every signal whose default action ends the process from outside: while a
+// named staging file exists, each removes it first. The file size limit's
+// is ignored while writing (see fail_writes_past_size_limit). The process's
+// own faults are left as they are: nothing here raises them, and they
+// cannot wait.
 sigset_t ending_signals() {
-  static constexpr int ENDINGS[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
-                                    SIGALRM,   SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU,
-                                    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  static constexpr int ENDINGS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,  SIGPIPE,
+                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,  SIGVTALRM,
+                                    SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
   sigset_t set{};
   ::sigemptyset(&set);
   for (const int signal_number : ENDINGS) {
@@ -50,14 +52,6 @@ bool write_all(int fd, const std::string& bytes) {
     sent += static_cast<std::size_t>(written);
   }
   return true;
-}
-
-std::string folder_of(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : name.substr(0, slash);
 }
 
 // Keeps the ending signals waiting for the few calls between a name given
@@ -116,8 +110,25 @@ int replace_with_unnamed(int fd, const std::string& name) {
   }
 }
 
+// The file replacing name gets its mode and, where the system allows (as
+// root), its owner and group: a user's collection stays one its user can
+// open as before. Owner first, as a change of owner may clear set-ID bits.
+// Best effort: a file system without owners or modes (FAT) refuses them,
+// and the collection is written all the same.
+void keep_owner_and_mode(int fd, const std::string& name) {
+  struct stat old {};
+  if (::stat(name.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    return;
+  }
+  [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+  [[maybe_unused]] const int moded = ::fchmod(fd, old.st_mode & 07777U);
+}
+
 int write_unnamed(int fd, const std::string& name, bool replace, const std::string& bytes) {
   int error = 0;
+  if (replace) {
+    keep_owner_and_mode(fd, name);
+  }
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     error = errno;
   } else {
@@ -205,7 +216,10 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
     }
     remove_if_ended(staged);
   }
-  // No mode to set: the file was made with the one a new file gets.
+  // No mode to set for a new file: it was made with the one a new file gets.
+  if (replace) {
+    keep_owner_and_mode(fd, name);
+  }
   int error = 0;
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     error = errno;
@@ -223,16 +237,29 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
   return error;
 }
 
+// A write past the file size limit fails with EFBIG, to be said and cleaned
+// up after as any failed write, rather than end the run without a word. A
+// disposition the caller chose stays.
+void fail_writes_past_size_limit() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    ::signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
 }  // namespace
 
 int write_standard_output(const std::string& bytes) {
+  fail_writes_past_size_limit();
   return write_all(STDOUT_FILENO, bytes) ? 0 : errno;
 }
 
 // Unnamed (O_TMPFILE) where the file system has such files, so that even a
 // kill leaves nothing behind.
 int write_file(const std::string& name, bool replace, const std::string& bytes) {
-  const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
+  fail_writes_past_size_limit();
+  const int fd =
+      ::open(output_folder(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
   if (fd >= 0) {
     return write_unnamed(fd, name, replace, bytes);
   }

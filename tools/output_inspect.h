@@ -37,6 +37,18 @@ TargetState target_state(const std::string& name);
 // The file an input name leads to ("-": standard input); false if none.
 bool input_identity(const std::string& name, FileIdentity& identity);
 
+// The file standard output writes to, when that is a file on disk (as after
+// ">> file"); false for a terminal, a pipe or nothing.
+bool standard_output_identity(FileIdentity& identity);
+
+// The folder a new file of that name goes into ("." for a bare name).
+std::string output_folder(const std::string& name);
+
+// Whether that folder refuses this process a new file, so that a refused
+// write is the folder's fault, not the file's (on Windows, where a file in
+// use refuses its replacement as well, never said).
+bool folder_refuses_new_files(const std::string& name);
+
 // The staging files beside the output that a killed run left (none of a
 // process still running), as paths like the output's.
 std::vector<std::string> leftover_stagings(const std::string& output);

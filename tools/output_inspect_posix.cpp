@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,19 @@ bool process_ended(unsigned long process) {
 
 }  // namespace
 
+std::string output_folder(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+bool folder_refuses_new_files(const std::string& name) {
+  return ::faccessat(AT_FDCWD, output_folder(name).c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
+         errno == EACCES;
+}
+
 TargetState target_state(const std::string& name) {
   struct stat status {};
   if (::lstat(name.c_str(), &status) != 0) {
@@ -51,6 +65,15 @@ bool input_identity(const std::string& name, FileIdentity& identity) {
   struct stat status {};
   const int result = name == "-" ? ::fstat(STDIN_FILENO, &status) : ::stat(name.c_str(), &status);
   if (result != 0) {
+    return false;
+  }
+  identity = identity_of(status);
+  return true;
+}
+
+bool standard_output_identity(FileIdentity& identity) {
+  struct stat status {};
+  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
     return false;
   }
   identity = identity_of(status);

@@ -79,6 +79,20 @@ TargetState target_state(const std::string& name) {
   return state;
 }
 
+namespace {
+
+// The identity of the file an open handle is, if it is one on disk.
+bool handle_identity(HANDLE file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file) != FILE_TYPE_DISK || GetFileInformationByHandle(file, &information) == 0) {
+    return false;
+  }
+  identity = identity_of(information);
+  return true;
+}
+
+}  // namespace
+
 bool input_identity(const std::string& name, FileIdentity& identity) {
   const bool standard_input = name == "-";
   HANDLE file = standard_input ? GetStdHandle(STD_INPUT_HANDLE)
@@ -87,16 +101,30 @@ bool input_identity(const std::string& name, FileIdentity& identity) {
   if (file == INVALID_HANDLE_VALUE || file == nullptr) {
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known =
-      GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) != 0;
+  const bool known = handle_identity(file, identity);
   if (!standard_input) {
     CloseHandle(file);
   }
-  if (known) {
-    identity = identity_of(information);
-  }
   return known;
+}
+
+bool standard_output_identity(FileIdentity& identity) {
+  HANDLE file = GetStdHandle(STD_OUTPUT_HANDLE);
+  return file != INVALID_HANDLE_VALUE && file != nullptr && handle_identity(file, identity);
+}
+
+std::string output_folder(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  // "\file" and "C:\file" are in a drive's top folder, which keeps its slash.
+  const bool top = slash == 0 || name[slash - 1] == ':';
+  return name.substr(0, top ? slash + 1 : slash);
+}
+
+bool folder_refuses_new_files(const std::string& /*name*/) {
+  return false;
 }
 
 std::vector<std::string> leftover_stagings(const std::string& output) {

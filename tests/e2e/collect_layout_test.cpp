@@ -93,6 +93,24 @@ TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
   EXPECT_NE(check.out.find("rows wider than 79 columns: 0\n"), std::string::npos);
 }
 
+// A joke of 5 KB whose last copy starts before the farthest jump and ends
+// past --repeat's size: the jump into it finds no number after it, unless
+// one more copy follows.
+TEST(CollectLayout, RepeatLeavesAJokeAfterTheFarthestJump) {
+  TempDir dir;
+  std::string joke;
+  for (int row = 0; row < 79; ++row) {
+    joke += "abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef\n";
+  }
+  dir.write("in.txt", joke + "xxxxxxxxxxxxxxx\n");
+  const CollectResult made = run_collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
+      << check.out;
+}
+
 TEST(CollectLayout, WritesTheSameJokeOnce) {
   TempDir dir;
   dir.write("a.txt", "one\n\ntwo\nlines\n");

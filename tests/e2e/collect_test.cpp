@@ -100,7 +100,7 @@ TEST(Collect, MakesANumberedCodePage866Collection) {
   EXPECT_NE(outcome.out.find("anech.txt: 1 character code page 866 cannot hold, replaced by '?'"),
             std::string::npos)
       << outcome.out;
-  EXPECT_NE(outcome.err.find("some runs will end with code 100"), std::string::npos);
+  EXPECT_NE(outcome.err.find("of runs will end with code 100"), std::string::npos);
   EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
 }
 
@@ -182,6 +182,21 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"option without its value", {"in.txt", "--output"}, 2, "option --output needs a value"},
       {"size is not a number", {"--size=lots", "in.txt"}, 2, "--size takes"},
       {"wrap width too narrow", {"--wrap=19", "in.txt"}, 2, "--wrap takes 0"},
+      {"an empty --from", {"--from=", "in.txt"}, 2, "--from needs the name of a character set\n"},
+      {"UTF-32 by its mark, little-endian",
+       {"u32le.txt"},
+       1,
+       "u32le.txt: UTF-32 (by its byte-order mark), which is not read here;\n"},
+      {"UTF-32 by its mark, big-endian", {"u32be.txt"}, 1, "u32be.txt: UTF-32 (by its"},
+      {"a name with control bytes",
+       {"a\x1B[2J\rb.txt"},
+       1,
+       "jokes-collect: a?[2J?b.txt: No such file or directory\n"},
+      {"a folder that takes no new file",
+       {"-o", "shut/new.txt", "in.txt"},
+       1,
+       "the folder shut cannot take a new file (shut/new.txt): Permission denied\n",
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -201,6 +216,9 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
                                        "a\0b",
                                        5));
     ::mkdir(dir.file("sub").c_str(), 0777);
+    ::mkdir(dir.file("shut").c_str(), 0555);
+    dir.write("u32le.txt", std::string("\xFF\xFE\0\0a\0\0\0", 8));
+    dir.write("u32be.txt", std::string("\0\0\xFE\xFF\0\0\0a", 8));
     // Sparse: their size is all the tool may look at before refusing them.
     dir.write("big.txt", "");
     dir.write("limit.txt", "");
@@ -244,9 +262,17 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
     const char* name;
     std::vector<std::string> arguments;
     std::string input;
+    const char* note = "";
   };
   const Row rows[] = {
       {"UTF-8", {}, "Ёж и кот\n%\nОно\n"},
+      {"UTF-8 whatever --from says",
+       {"--from", "KOI8-R"},
+       "Ёж и кот\n%\nОно\n",
+       "jokes-collect: in.txt: read as the UTF-8 it is, not as KOI8-R\n"},
+      {"a collection in the set --from names",
+       {"--from", "CP1251"},
+       "1. \xA8\xE6 \xE8 \xEA\xEE\xF2\r\n\r\n2. \xCE\xED\xEE\r\n\r\n"},
       {"UTF-8 with a byte-order mark", {}, "\xEF\xBB\xBFЁж и кот\n%\nОно\n"},
       {"CP1251", {"--from", "CP1251"}, "\xA8\xE6 \xE8 \xEA\xEE\xF2\n%\n\xCE\xED\xEE\n"},
       {"KOI8-R", {"--from=koi8-r"}, "\xB3\xD6 \xC9 \xCB\xCF\xD4\n%\n\xEF\xCE\xCF\n"},
@@ -256,6 +282,12 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
       {"a collection, in code page 866 by its format",
        {},
        "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE\r\n\r\n"},
+      {"a collection ended by DOS's end mark",
+       {},
+       "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE\r\n\r\n\x1A"},
+      {"a collection cut short, read as the message advises",
+       {"--from", "CP866"},
+       "1. \xF0\xA6 \xA8 \xAA\xAE\xE2\r\n\r\n2. \x8E\xAD\xAE"},
       {"UTF-16, little-endian",
        {},
        std::string("\xFF\xFE\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04\n\0%\0\n\0"
@@ -276,12 +308,13 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
     const CollectResult outcome = run_collect(dir, {arguments});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), jokes);
+    EXPECT_EQ(outcome.err.starts_with("jokes-collect: in.txt:"), row.note[0] != '\0');
+    EXPECT_TRUE(outcome.err.starts_with(row.note)) << outcome.err;
   }
 }
 
 // A collection read back loses its numbers but keeps a joke's empty line
-// (one made from fortunes) and is read in code page 866 beside files in the
-// set --from names.
+// (one made from fortunes) and is read in code page 866 beside UTF-8 files.
 TEST(Collect, ReadsACollectionBackAsItsJokes) {
   struct Row {
     const char* name;
@@ -292,9 +325,12 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
       {"numbers taken off, also one alone on its row",
        {"new.txt", "old.txt"},
        "1. c\r\n\r\n2. a\r\n\r\nb\r\n\r\n3. long\r\n\r\n"},
-      {"code page 866 beside CP1251",
-       {"--from", "CP1251", "cp1251.txt", "cp866.txt"},
+      {"code page 866 beside UTF-8",
+       {"utf8.txt", "cp866.txt"},
        cp866("1. Оно\r\n\r\n2. Ёж\r\n\r\n3. кот\r\nи пёс\r\n\r\n")},
+      {"numbers that skip and start again",
+       {"gap.txt"},
+       "1. A\r\n\r\n2. B\r\n\r\n3. C\r\n\r\n4. D\r\n2024.\r\n\r\n5. E\r\n\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -302,7 +338,8 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
     dir.write("old.txt", "1. a\r\n\r\nb\r\n\r\n2.\r\nlong\r\n\r\n");
     dir.write("new.txt", "c\n");
     dir.write("cp866.txt", "1. \xF0\xA6\r\n\r\n2. \xAA\xAE\xE2\r\n\xA8 \xAF\xF1\xE1\r\n\r\n");
-    dir.write("cp1251.txt", "\xCE\xED\xEE\n");
+    dir.write("utf8.txt", "Оно\n");
+    dir.write("gap.txt", "1. A\r\n\r\n2. B\r\n\r\n4. C\r\n\r\n7. D\r\n2024.\r\n\r\n1. E\r\n\r\n");
     std::vector<std::string> arguments = {"-q"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
     const CollectResult outcome = run_collect(dir, {arguments});
@@ -311,14 +348,35 @@ TEST(Collect, ReadsACollectionBackAsItsJokes) {
   }
 }
 
+// The new collection keeps the old one's mode and, where the system lets
+// (as root), its owner, so that its user's jokes can still open it; where
+// the file system has no modes it is written all the same.
 TEST(Collect, ForceReplacesAnExistingCollection) {
-  TempDir dir;
-  dir.write("in.txt", "joke\n");
-  dir.write("anech.txt", "old");
-  const CollectResult outcome = run_collect(dir, {{"--force", "-q", "in.txt"}});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(dir.read("anech.txt"), "1. joke\r\n\r\n");
-  EXPECT_EQ(outcome.out, "");
+  for (const bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "no modes, no unnamed files" : "unnamed staging file");
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    dir.write("anech.txt", "old");
+    ASSERT_EQ(::chmod(dir.file("anech.txt").c_str(), 0604), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(dir.file("anech.txt").c_str(), 1234, 5678), 0);
+    }
+    const CollectOptions start{{"--force", "-q", "in.txt"}};
+    const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("anech.txt"), "1. joke\r\n\r\n");
+    EXPECT_EQ(outcome.out, "");
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.file("anech.txt").c_str(), &status), 0);
+    if (!fat) {
+      EXPECT_EQ(status.st_mode & 07777U, 0604U);
+    }
+    if (root && !fat) {
+      EXPECT_EQ(status.st_uid, 1234U);
+      EXPECT_EQ(status.st_gid, 5678U);
+    }
+  }
 }
 
 // Nothing of the input reaches a screen as anything but text: no control
@@ -379,22 +437,28 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
     const CollectResult outcome = wait_for_collect(child);
     ::waitpid(writer, nullptr, 0);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("-: more than 64 MiB, more than any joke file holds"),
+    EXPECT_NE(outcome.err.find("standard input: more than 64 MiB, more than any joke file holds"),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(names_in(dir), std::set<std::string>{});
   }
 }
 
-// A run killed halfway through writing (here by the file size limit's
-// signal, as surely as by Ctrl-C) leaves not even a temporary file.
-TEST(Collect, AKillWhileWritingLeavesNoFileBehind) {
-  TempDir dir;
-  dir.write("in.txt", "joke\n");
-  const CollectResult outcome =
-      run_collect(dir, {.arguments = {"--size=4000000", "in.txt"}, .file_size = rlim_t{1} << 20U});
-  EXPECT_EQ(outcome.signal, SIGXFSZ);
-  EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
+// The file size limit fails the write, as a full disk does, rather than
+// ending the run unexplained: a message, status 1 and not even a temporary
+// file, unnamed or named.
+TEST(Collect, TheFileSizeLimitFailsTheWriteAndLeavesNoFile) {
+  for (const bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "named staging file" : "unnamed staging file");
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    const CollectOptions start{.arguments = {"--size=4000000", "in.txt"},
+                               .file_size = rlim_t{1} << 20U};
+    const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "jokes-collect: anech.txt: File too large\n");
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
+  }
 }
 
 // The output file is checked at the start, and once more as the collection
@@ -429,6 +493,26 @@ TEST(Collect, LeavesAnOutputThatAppearsWhileItRuns) {
         << outcome.err;
     EXPECT_EQ(dir.read("anech.txt"), "mine");
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.fifo", "anech.txt"}));
+  }
+}
+
+// A symbolic link that takes the name in the last instant is named as one,
+// with no word of --force, which would not replace it either.
+TEST(Collect, ALinkAppearingAsTheCollectionIsNamedGetsNoForceHint) {
+  for (const bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "named staging file" : "unnamed staging file");
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    const CollectOptions start{.arguments = {"in.txt"},
+                               .preload = {STAGING_FAULTS_SHIM},
+                               .environment = {"LINK_AT_FSYNC=anech.txt"}};
+    const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "jokes-collect: anech.txt is a symbolic link, not a regular file: it is left as it "
+              "is; name the file it leads to\n");
+    EXPECT_EQ(type_of(dir.file("anech.txt")), S_IFLNK);
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
   }
 }
 
@@ -514,7 +598,8 @@ TEST(Collect, HelpFitsEightyColumns) {
   expect_rows_fit_80_columns(outcome.out);
 }
 
-// The warning about a small collection is read on an 80-column terminal;
+// The warning that some runs find no joke comes whenever --check would say
+// so, and is read on an 80-column terminal;
 // -q, which asks for silence, silences it too.
 TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
   TempDir dir;
@@ -523,13 +608,19 @@ TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
       run_collect(dir, {{"-o", "a-collection-with-a-long-name.txt", "in.txt"}});
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.err,
-            "jokes-collect: warning: some runs will end with code 100: the collection\n"
-            "holds 11 bytes, less than the 2535000 bytes that jokes jumps over.\n"
-            "Use --repeat to fill it.\n");
+            "jokes-collect: warning: 100.000% of runs will end with code 100: jokes\n"
+            "jumps up to 2534961 bytes in and needs a joke number with 20 rows\n"
+            "after the jump; the collection holds 11 bytes. Use --repeat to fill it.\n");
   expect_rows_fit_80_columns(warned.err);
-  const CollectResult quiet = run_collect(dir, {{"-q", "in.txt"}});
+  // Past the jump range, but with too few rows after the farthest jump.
+  const CollectResult near = run_collect(dir, {{"--size=2535000", "-o", "near.txt", "in.txt"}});
+  EXPECT_EQ(near.status, 0);
+  EXPECT_NE(near.err.find("warning: 0.005% of runs will end with code 100"), std::string::npos)
+      << near.err;
+  dir.write("utf8.txt", "Ёж\n");
+  const CollectResult quiet = run_collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});
   EXPECT_EQ(quiet.status, 0);
-  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.err, "");  // nor the note that utf8.txt is read as UTF-8
 }
 
 // Only a regular file becomes the collection: whatever else the output's
@@ -605,9 +696,14 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
     const char* name;
     std::vector<std::string> arguments;
     bool input_on_standard_input = false;
+    std::vector<std::string> wrapper;
   };
   const Row rows[] = {
       {"the same name", {"--force", "-o", "in.txt", "in.txt"}},
+      {"standard output appending to an input",
+       {"-q", "-o", "-", "in.txt"},
+       false,
+       {"/bin/sh", "-c", "exec \"$@\" >> in.txt", "sh"}},
       {"among the other inputs", {"--force", "-o", "in.txt", "other.txt", "in.txt"}},
       {"a hard link of an input", {"--force", "-o", "link.txt", "in.txt"}},
       {"a symbolic link as the input", {"--force", "-o", "in.txt", "alias.txt"}},
@@ -623,7 +719,9 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
     const std::set<std::string> before = names_in(dir);
     const int input =
         row.input_on_standard_input ? ::open(dir.file("in.txt").c_str(), O_RDONLY) : -1;
-    const CollectResult outcome = run_collect(dir, {row.arguments, input});
+    CollectOptions start{row.arguments, input};
+    start.wrapper = row.wrapper;
+    const CollectResult outcome = run_collect(dir, start);
     if (input >= 0) {
       ::close(input);
     }
@@ -679,10 +777,9 @@ TEST(Collect, WritesWhereNoUnnamedFileCanBeMade) {
 }
 
 // A named staging file outlives no signal that ends the run, whether it
-// comes from the keyboard, the session, a timer, another program or the
-// file size limit.
+// comes from the keyboard, the session, a timer or another program.
 TEST(Collect, NoSignalLeavesTheNamedStagingFile) {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGXFSZ};
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1};
   for (const int signal_number : signals) {
     SCOPED_TRACE(strsignal(signal_number));
     TempDir dir;
@@ -713,7 +810,9 @@ TEST(Collect, AKilledRunsStagingFileIsNamedByTheNext) {
   EXPECT_TRUE(staged.starts_with("anech.txt.jokes-collect-")) << staged;
   EXPECT_TRUE(staged.ends_with(".tmp")) << staged;
 
-  const CollectResult next = run_collect(dir, {{"in.txt"}});
+  const CollectResult quiet = run_collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(quiet.err, "");  // -q holds back the warning too
+  const CollectResult next = run_collect(dir, {{"--force", "in.txt"}});
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_NE(next.err.find("warning: " + staged + " is a collection a killed run left unfinished"),
             std::string::npos)

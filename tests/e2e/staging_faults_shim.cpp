@@ -1,7 +1,8 @@
 // Preloaded into runs of jokes-collect: with SIGNAL_AT_FSYNC set to a
 // signal's number, that signal arrives as the finished collection is
-// flushed, the staging file complete and not yet named; with RENAME_FAILS
-// set, every rename fails as on a failing disk.
+// flushed, the staging file complete and not yet named; with LINK_AT_FSYNC
+// set to a name, a symbolic link of that name appears then; with
+// RENAME_FAILS set, every rename fails as on a failing disk.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -15,6 +16,9 @@ extern "C" int fsync(int fd) {
   static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
   if (const char* signal_number = std::getenv("SIGNAL_AT_FSYNC"); signal_number != nullptr) {
     std::raise(std::atoi(signal_number));
+  }
+  if (const char* link = std::getenv("LINK_AT_FSYNC"); link != nullptr) {
+    ::symlink("elsewhere", link);
   }
   return real(fd);
 }

@@ -96,8 +96,14 @@ TEST(IsCollection, NumberedFromOneWithCrLfOnly) {
       {"1.\r\nlong\r\n\r\n", true},
       {"1. a\n\n2. b\n\n", false},      // LF: someone's own numbered text
       {"1. a\r\nb\nc\r\n\r\n", false},  // one LF among CR LF
-      {"1. a\r\n\r\n2. b\r\n", false},  // no empty line at the end
-      {"2. a\r\n\r\n", false},          // not from 1
+      {"1. a\r\n\r\n2. b\r\n", true},   // cut short: no empty line at the end,
+      {"1. a\r\n\r\n2. b", true},       // no line end,
+      {"1. a\r\n\r\n2. b\r", true},     // cut between CR and LF
+      {"1. a\r\n\r\n\x1A\x1A", true},   // DOS's end marks
+      {"1. a\r\n\x1A\n", false},        // a stray LF after the mark
+      {"1. a\nb\x1A", false},
+      {"1. a", false},          // no CR LF at all: someone's one line
+      {"2. a\r\n\r\n", false},  // not from 1
       {"10. a\r\n\r\n", false},
   };
   for (const Row& row : rows) {

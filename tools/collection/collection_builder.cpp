@@ -18,6 +18,14 @@ std::size_t copy_size(const JokeStore& jokes) {
   return bytes + bytes / 16;
 }
 
+// Whether the first joke number past the last jump, at past_jumps (npos:
+// none yet), has enough rows after it.
+bool shows_last_jump(std::string_view bytes, std::size_t past_jumps) {
+  return past_jumps < bytes.size() && static_cast<std::size_t>(std::count(
+                                          bytes.begin() + static_cast<std::ptrdiff_t>(past_jumps),
+                                          bytes.end(), '\r')) >= EXCERPT_ROWS;
+}
+
 }  // namespace
 
 Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
@@ -32,10 +40,17 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
   if (layout.repeat_to_size >= JUMP_RANGE) {
     collection.jokes = place_copies(jokes, layout.wrap_width, collection.bytes);
   }
-  // Each joke once, then more until the size is reached.
+  // Each joke once, then more until the size is reached, and over the jump
+  // range until the last jump finds a joke to show.
+  const bool whole_range = layout.repeat_to_size >= SAFE_SIZE;
+  std::size_t past_jumps = std::string::npos;  // where the first number past them starts
   for (std::size_t joke = collection.jokes % jokes.size();
-       collection.jokes < jokes.size() || collection.bytes.size() < layout.repeat_to_size;
+       collection.jokes < jokes.size() || collection.bytes.size() < layout.repeat_to_size ||
+       (whole_range && !shows_last_jump(collection.bytes, past_jumps));
        joke = (joke + 1) % jokes.size()) {
+    if (past_jumps == std::string::npos && collection.bytes.size() > LAST_JUMP) {
+      past_jumps = collection.bytes.size();
+    }
     append_numbered(jokes, joke, ++collection.jokes, layout.wrap_width, collection.bytes);
   }
   return collection;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "collection/collection_builder.h"
 #include "collection/jump_counts.h"
 #include "collection/line_wrapper.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
-constexpr std::size_t EXCERPT_ROWS = 20;
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';

@@ -1,7 +1,6 @@
 #include "collection/joke_splitter.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -51,33 +50,33 @@ class JokeSpan {
   std::size_t last_ = 0;
 };
 
-// How many bytes of the line the number of the joke numbered so takes: "7. "
-// before its text, or "7." alone where the first row held only the number;
-// 0 when the line does not start that joke.
-std::size_t number_length(std::string_view line, std::size_t number) {
-  const std::string prefix = std::to_string(number) + ".";
-  if (!line.starts_with(prefix)) {
+// How many bytes of the line a joke's number takes: "7. " before its text,
+// or "7." alone where the first row held only the number; 0 when the line
+// does not start a joke. Any number counts, not only the next one: old
+// collections were cut, joined and edited by hand, and their numbers skip
+// or start again.
+std::size_t number_length(std::string_view line) {
+  const std::size_t digits = line.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string_view::npos || line[digits] != '.') {
     return 0;
   }
-  if (line.size() == prefix.size()) {
-    return prefix.size();
+  if (line.size() == digits + 1) {
+    return digits + 1;
   }
-  return line[prefix.size()] == ' ' ? prefix.size() + 1 : 0;
+  return line[digits + 1] == ' ' ? digits + 2 : 0;
 }
 
-// A joke of a collection ends only where the next number starts a line after
-// an empty one: an empty line inside a joke (a fortune's) stays.
+// A joke of a collection ends only where a number starts a line after an
+// empty one: an empty line inside a joke (a fortune's) stays.
 void split_numbered(std::string_view text, const std::function<void(Joke)>& take) {
   JokeSpan joke(text, take);
-  std::size_t next = 1;
   bool after_empty = true;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     std::size_t start = at;
-    if (const std::size_t length = number_length(text.substr(at, end - at), next);
+    if (const std::size_t length = number_length(text.substr(at, end - at));
         after_empty && length > 0) {
       joke.finish();
-      ++next;
       start += length;
     }
     after_empty = is_blank(text.substr(at, end - at));
@@ -91,13 +90,22 @@ void split_numbered(std::string_view text, const std::function<void(Joke)>& take
 
 }  // namespace
 
+std::string_view without_end_mark(std::string_view bytes) {
+  return bytes.substr(0, bytes.find_last_not_of(DOS_END_MARK) + 1);
+}
+
+// A collection cut short (a copy broken off, a disk that filled) may end
+// anywhere, even between a CR and its LF; every line end it has is still
+// CR LF.
 bool is_collection(std::string_view bytes) {
-  if (!(bytes.starts_with("1. ") || bytes.starts_with("1.\r\n")) || !bytes.ends_with("\r\n\r\n")) {
+  bytes = without_end_mark(bytes);
+  if (!(bytes.starts_with("1. ") || bytes.starts_with("1.\r\n")) ||
+      bytes.find("\r\n") == std::string_view::npos) {
     return false;
   }
   for (std::size_t at = 0; (at = bytes.find_first_of("\r\n", at)) != std::string_view::npos;
        at += 2) {
-    if (bytes[at] != '\r' || at + 1 == bytes.size() || bytes[at + 1] != '\n') {
+    if (bytes[at] != '\r' || (at + 1 < bytes.size() && bytes[at + 1] != '\n')) {
       return false;
     }
   }
