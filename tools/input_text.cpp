@@ -124,12 +124,16 @@ bool decode(const std::string& name, const Reading& reading, std::string& bytes)
 
 }  // namespace
 
+void complain_not_text(const std::string& name) {
+  complain(formatted(translated("%s: not a text file (a fortune index, say)"), name.c_str()));
+}
+
 bool decode_input(const std::string& name, const Reading& reading, std::string& bytes) {
   if (!decode(name, reading, bytes)) {
     return false;
   }
   if (bytes.find('\0') != std::string::npos) {
-    complain(formatted(translated("%s: not a text file (a fortune index, say)"), name.c_str()));
+    complain_not_text(name);
     return false;
   }
   return true;

@@ -19,3 +19,6 @@ struct Reading {
 // not UTF-8, the set it looks like and the --from that reads it; also for
 // text holding a NUL byte.
 bool decode_input(const std::string& name, const Reading& reading, std::string& bytes);
+
+// Says that the input named is no text: it holds a NUL byte.
+void complain_not_text(const std::string& name);

@@ -53,11 +53,6 @@ void print_summary(const Options& options, const Collection& collection) {
       std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
                    name.c_str(), count_of(collection.replaced, "character", "characters").c_str());
     }
-    if (collection.invalid > 0) {
-      std::fprintf(summary, translated("%s: %s in the input, replaced by '?'\n"), name.c_str(),
-                   count_of(collection.invalid, "invalid UTF-8 sequence", "invalid UTF-8 sequences")
-                       .c_str());
-    }
     if (collection.controls > 0) {
       std::fprintf(
           summary, translated("%s: %s in the input left out\n"), name.c_str(),

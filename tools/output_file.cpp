@@ -47,6 +47,15 @@ bool refused(const std::string& name, const TargetState& target) {
   return false;
 }
 
+void complain_also_input(const std::string& name) {
+  complain(formatted(translated("%s is also an input: write the collection to another file"),
+                     name.c_str()));
+}
+
+void complain_exists(const std::string& name) {
+  complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
+}
+
 bool is_an_input(const FileIdentity& output, const std::vector<std::string>& inputs) {
   for (const std::string& input : inputs) {
     FileIdentity identity;
@@ -65,8 +74,7 @@ bool output_allowed(const std::string& name, OutputChoice choice,
     // "-o - >> in.txt" would grow the input with copies of itself.
     FileIdentity output;
     if (standard_output_identity(output) && is_an_input(output, inputs)) {
-      complain(formatted(translated("%s is also an input: write the collection to another file"),
-                         translated("standard output")));
+      complain_also_input(translated("standard output"));
       return false;
     }
     return true;
@@ -77,12 +85,11 @@ bool output_allowed(const std::string& name, OutputChoice choice,
   }
   if (target.kind == TargetKind::REGULAR) {
     if (is_an_input(target.identity, inputs)) {
-      complain(formatted(translated("%s is also an input: write the collection to another file"),
-                         name.c_str()));
+      complain_also_input(name);
       return false;
     }
     if (!choice.replace) {
-      complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
+      complain_exists(name);
       return false;
     }
   }
@@ -111,7 +118,7 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
   if (error == EEXIST && !replace) {
     // What appeared meanwhile: a link, say, which --force would not replace.
     if (!refused(name, target_state(name))) {
-      complain(formatted(translated("%s already exists; use --force to replace it"), name.c_str()));
+      complain_exists(name);
     }
   } else if (error == EACCES && folder_refuses_new_files(name)) {
     // The file is made new beside the old; the folder is what refuses it.

@@ -124,14 +124,19 @@ void keep_owner_and_mode(int fd, const std::string& name) {
   [[maybe_unused]] const int moded = ::fchmod(fd, old.st_mode & 07777U);
 }
 
-int write_unnamed(int fd, const std::string& name, bool replace, const std::string& bytes) {
-  int error = 0;
+// Fills the new file fd with the collection, on the disk before it takes a
+// name; one replacing name first gets the old file's owner and mode. 0, or
+// the error number.
+int fill(int fd, const std::string& name, bool replace, const std::string& bytes) {
   if (replace) {
     keep_owner_and_mode(fd, name);
   }
-  if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-    error = errno;
-  } else {
+  return write_all(fd, bytes) && ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int write_unnamed(int fd, const std::string& name, bool replace, const std::string& bytes) {
+  int error = fill(fd, name, replace, bytes);
+  if (error == 0) {
     error = replace ? replace_with_unnamed(fd, name) : link_unnamed(fd, name);
   }
   ::close(fd);  // after fsync its result tells nothing more
@@ -217,13 +222,7 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
     remove_if_ended(staged);
   }
   // No mode to set for a new file: it was made with the one a new file gets.
-  if (replace) {
-    keep_owner_and_mode(fd, name);
-  }
-  int error = 0;
-  if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-    error = errno;
-  }
+  int error = fill(fd, name, replace, bytes);
   if (::close(fd) != 0 && error == 0) {
     error = errno;
   }

@@ -2,14 +2,14 @@
 // comes with the break key pressed, as if the user hit Ctrl-C just then, while
 // the program is busy rather than waiting in a system call.
 
-#include <dlfcn.h>
-
 #include <csignal>
 #include <ctime>
 
+#include "next_symbol.h"
+
 extern "C" std::tm* localtime_r(const std::time_t* time, std::tm* result) {
   using Real = std::tm* (*)(const std::time_t*, std::tm*);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "localtime_r"));
+  static const auto real = next_symbol<Real>("localtime_r");
   static bool pressed = false;
   if (!pressed) {
     pressed = true;

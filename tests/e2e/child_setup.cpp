@@ -60,6 +60,21 @@ std::vector<std::string> preload_variables(const std::string& libraries) {
   return {"LD_PRELOAD=" + libraries, "ASAN_OPTIONS=verify_asan_link_order=0"};
 }
 
+std::string read_to_end(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
 void child_fails(const char* what) {
   const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
   ::write(STDERR_FILENO, text.data(), text.size());

@@ -34,5 +34,9 @@ struct ChildSetup {
 // sanitizer build needs beside it; nothing for none.
 std::vector<std::string> preload_variables(const std::string& libraries);
 
+// In the parent: what the child wrote to fd, read until every writer has
+// closed it.
+std::string read_to_end(int fd);
+
 // In the child: reports what failed, with errno, and ends it with 127.
 [[noreturn]] void child_fails(const char* what);

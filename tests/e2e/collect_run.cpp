@@ -14,11 +14,7 @@
 namespace {
 
 std::string drain(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  std::string text = read_to_end(fd);
   ::close(fd);
   return text;
 }

@@ -3,15 +3,16 @@
 // and SIGTERM; as if the user pressed Ctrl-\ or Ctrl-C and the session
 // closed at that very moment.
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 
+#include "next_symbol.h"
+
 extern "C" ssize_t write(int fd, const void* bytes, std::size_t length) {
   using Real = ssize_t (*)(int, const void*, std::size_t);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "write"));
+  static const auto real = next_symbol<Real>("write");
   const ssize_t written = real(fd, bytes, length);
   constexpr char REPORT[] = "Runtime error";
   if (fd == STDOUT_FILENO && length >= sizeof REPORT - 1 &&
@@ -24,7 +25,7 @@ extern "C" ssize_t write(int fd, const void* bytes, std::size_t length) {
 
 extern "C" [[noreturn]] void _exit(int status) {
   using Real = void (*)(int);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "_exit"));
+  static const auto real = next_symbol<Real>("_exit");
   static bool raised = false;
   if (!raised) {
     raised = true;

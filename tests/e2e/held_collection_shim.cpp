@@ -6,7 +6,6 @@
 // operation returns. Held, the program waits in sigtimedwait, where the test
 // sees it.
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+
+#include "next_symbol.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ void hold_for_the_break_key() {
   if (came) {
     std::raise(SIGINT);
   }
-}
-
-template <typename Function>
-Function real(const char* name) {
-  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
 int opened(const char* name, int fd) {
@@ -77,28 +73,28 @@ extern "C" int open(const char* name, int flags, ...) {
   va_start(rest, flags);
   const auto mode = static_cast<mode_t>(va_arg(rest, int));
   va_end(rest);
-  static const auto call = real<int (*)(const char*, int, ...)>("open");
+  static const auto call = next_symbol<int (*)(const char*, int, ...)>("open");
   return opened(name, call(name, flags, mode));
 }
 
 // What open() becomes where the build checks its arguments (fortified).
 extern "C" int __open_2(const char* name, int flags) {
-  static const auto call = real<int (*)(const char*, int)>("__open_2");
+  static const auto call = next_symbol<int (*)(const char*, int)>("__open_2");
   return opened(name, call(name, flags));
 }
 
 extern "C" ssize_t read(int fd, void* buffer, std::size_t length) {
-  static const auto call = real<ssize_t (*)(int, void*, std::size_t)>("read");
+  static const auto call = next_symbol<ssize_t (*)(int, void*, std::size_t)>("read");
   return was_read(fd, call(fd, buffer, step(fd, length)));
 }
 
 extern "C" ssize_t pread(int fd, void* buffer, std::size_t length, off_t offset) {
-  static const auto call = real<ssize_t (*)(int, void*, std::size_t, off_t)>("pread");
+  static const auto call = next_symbol<ssize_t (*)(int, void*, std::size_t, off_t)>("pread");
   return was_read(fd, call(fd, buffer, step(fd, length), offset));
 }
 
 extern "C" int close(int fd) {
-  static const auto call = real<int (*)(int)>("close");
+  static const auto call = next_symbol<int (*)(int)>("close");
   const int result = call(fd);
   if (fd == joke_file) {
     joke_file = -1;

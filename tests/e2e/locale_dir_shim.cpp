@@ -2,13 +2,13 @@
 // catalogs are looked for there, in the build, rather than where the
 // installation puts them.
 
-#include <dlfcn.h>
-
 #include <cstdlib>
+
+#include "next_symbol.h"
 
 extern "C" char* bindtextdomain(const char* domain, const char* folder) {
   using Real = char* (*)(const char*, const char*);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "bindtextdomain"));
+  static const auto real = next_symbol<Real>("bindtextdomain");
   const char* built = std::getenv("LOCALE_DIR");
   return real(domain, built != nullptr ? built : folder);
 }

@@ -2,11 +2,11 @@
 // tail, another program that takes no lock changes the log, as a shell's
 // ": > log" (NEIGHBOUR_EMPTIES) or "echo x >> log" does.
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "next_symbol.h"
 #include "the_log_fd.h"
 
 namespace {
@@ -25,7 +25,7 @@ void change_the_log() {
 
 extern "C" ssize_t pread64(int fd, void* buffer, size_t length, off_t offset) {
   using Real = ssize_t (*)(int, void*, size_t, off_t);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pread64"));
+  static const auto real = next_symbol<Real>("pread64");
   const ssize_t result = real(fd, buffer, length, offset);
   static bool changed = false;
   if (!changed && is_the_log(fd)) {

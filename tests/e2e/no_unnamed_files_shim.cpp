@@ -3,7 +3,6 @@
 // file modes; with NO_RENAME_FLAGS set, no rename that refuses an existing
 // name either.
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -11,12 +10,9 @@
 #include <cstdarg>
 #include <cstdlib>
 
-namespace {
+#include "next_symbol.h"
 
-template <typename Real>
-Real next(const char* name) {
-  return reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
-}
+namespace {
 
 int open_named(const char* symbol, const char* path, int flags, va_list rest) {
   using Real = int (*)(const char*, int, ...);
@@ -25,7 +21,7 @@ int open_named(const char* symbol, const char* path, int flags, va_list rest) {
     return -1;
   }
   const mode_t mode = (flags & O_CREAT) != 0 ? va_arg(rest, mode_t) : 0;
-  return next<Real>(symbol)(path, flags, mode);
+  return next_symbol<Real>(symbol)(path, flags, mode);
 }
 
 }  // namespace
@@ -64,7 +60,7 @@ extern "C" int renameat2(int from_folder, const char* from, int to_folder, const
     errno = EINVAL;
     return -1;
   }
-  return next<Real>("renameat2")(from_folder, from, to_folder, to, flags);
+  return next_symbol<Real>("renameat2")(from_folder, from, to_folder, to, flags);
 }
 
 extern "C" int fchmod(int /*fd*/, mode_t /*mode*/) {

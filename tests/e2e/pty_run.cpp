@@ -93,21 +93,6 @@ void decode_status(int wait_status, RunResult& result) {
   }
 }
 
-std::string read_to_end(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
 RunResult run_without_terminal(const TempDir& dir, const RunOptions& options) {
   int out[2];
   if (::pipe(out) != 0) {

@@ -2,15 +2,16 @@
 // as the program first asks for the terminal's settings, after it has seen
 // that it is in the foreground, as a Ctrl-Z or a continue may come then.
 
-#include <dlfcn.h>
 #include <termios.h>
 
 #include <csignal>
 #include <cstdlib>
 
+#include "next_symbol.h"
+
 extern "C" int tcgetattr(int fd, termios* settings) {
   using Real = int (*)(int, termios*);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "tcgetattr"));
+  static const auto real = next_symbol<Real>("tcgetattr");
   static bool raised = false;
   if (!raised) {
     raised = true;

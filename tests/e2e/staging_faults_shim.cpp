@@ -4,16 +4,17 @@
 // set to a name, a symbolic link of that name appears then; with
 // RENAME_FAILS set, every rename fails as on a failing disk.
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
+#include "next_symbol.h"
+
 extern "C" int fsync(int fd) {
   using Real = int (*)(int);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+  static const auto real = next_symbol<Real>("fsync");
   if (const char* signal_number = std::getenv("SIGNAL_AT_FSYNC"); signal_number != nullptr) {
     std::raise(std::atoi(signal_number));
   }
@@ -37,13 +38,13 @@ int rename_failure() {
 
 extern "C" int rename(const char* from, const char* to) {
   using Real = int (*)(const char*, const char*);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "rename"));
+  static const auto real = next_symbol<Real>("rename");
   return rename_failure() != 0 ? -1 : real(from, to);
 }
 
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to,
                          unsigned flags) {
   using Real = int (*)(int, const char*, int, const char*, unsigned);
-  static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat2"));
+  static const auto real = next_symbol<Real>("renameat2");
   return rename_failure() != 0 ? -1 : real(from_folder, from, to_folder, to, flags);
 }
