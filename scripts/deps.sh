@@ -141,7 +141,7 @@ LINT_PACKAGES=(clang-format clang-tidy shellcheck)
 # checked with lintian, its tests run on this machine by autopkgtest (one of
 # them makes a collection of fortunes-ru).
 # shellcheck disable=SC2034
-PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest fortunes-ru)
+PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest fortunes-ru faketime)
 # The Windows programs: cross-compiled with MinGW-w64, tested under Wine
 # (GoogleTest built from Debian's sources with the same compiler), packaged
 # with NSIS, their manuals turned into text by groff.
