@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   1. the unit and end-to-end tests, release build, warnings as errors;
-#   2. the format and static checks;
-#   3. the same tests under the address and undefined-behaviour sanitizers;
-#   4. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
-#   5. the Debian package: install, use, remove (as root only);
-#   6. the Windows programs, cross-compiled, tested and packaged under Wine
+#   2. the same tests on a build that takes the POSIX way everywhere, where
+#      Linux has a call of its own (preset posix);
+#   3. the format and static checks;
+#   4. the same tests under the address and undefined-behaviour sanitizers;
+#   5. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
+#   6. the Debian package: install, use, remove (as root only);
+#   7. the Windows programs, cross-compiled, tested and packaged under Wine
 #      (scripts/windows-test.sh).
 # scripts/test.sh quick runs step 1 alone. Builds and tests run JOBS jobs at
 # once (or CMAKE_BUILD_PARALLEL_LEVEL), every core by default.
@@ -26,6 +28,7 @@ suite ci
 if [ "${1:-}" = quick ]; then
   exit 0
 fi
+suite posix
 echo "== lint"
 scripts/lint.sh
 suite asan

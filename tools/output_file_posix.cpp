@@ -16,15 +16,68 @@ namespace {
 
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as for any new file
 
+// Each call only some systems have (Linux's) sits in a function of its own,
+// with what it does where the system lacks the call, or where the build
+// takes the POSIX way everywhere (JOKES_POSIX_ONLY) to keep that way tested.
+
+// An unnamed file in folder, so that even a kill leaves nothing behind; -1
+// with errno EOPNOTSUPP where the system has no such files.
+int open_unnamed(const std::string& folder) {
+#if defined(O_TMPFILE) && !defined(JOKES_POSIX_ONLY)
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
+#else
+  static_cast<void>(folder);
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+// Names the file fd by its descriptor alone, a call that needs privilege;
+// 0, or the error number, ENOENT where the system has no such call.
+int link_by_descriptor(int fd, const std::string& name) {
+#if defined(AT_EMPTY_PATH) && !defined(JOKES_POSIX_ONLY)
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+#else
+  static_cast<void>(fd);
+  static_cast<void>(name);
+  return ENOENT;
+#endif
+}
+
+// Renames from to to unless to exists; 0, or the error number (EEXIST if
+// it does), ENOSYS where the system has no such rename.
+int rename_no_replace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE) && !defined(JOKES_POSIX_ONLY)
+  const int renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  return renamed == 0 ? 0 : errno;
+#else
+  static_cast<void>(from);
+  static_cast<void>(to);
+  return ENOSYS;
+#endif
+}
+
+// The errors of a call that the system or the file system does not have.
+bool is_missing_call(int error) {
+  return error == ENOSYS || error == EINVAL || error == EOPNOTSUPP;
+}
+
 // Every signal whose default action ends the process from outside: while a
 // named staging file exists, each removes it first. The file size limit's
 // is ignored while writing (see fail_writes_past_size_limit). The process's
 // own faults are left as they are: nothing here raises them, and they
-// cannot wait.
+// cannot wait. SIGPWR and SIGSTKFLT are Linux's own, listed where they are.
 sigset_t ending_signals() {
-  static constexpr int ENDINGS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,  SIGPIPE,
-                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,  SIGVTALRM,
-                                    SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  static constexpr int ENDINGS[] = {
+      SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+      SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+  };
   sigset_t set{};
   ::sigemptyset(&set);
   for (const int signal_number : ENDINGS) {
@@ -79,12 +132,8 @@ int link_unnamed(int fd, const std::string& name) {
   if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     return 0;
   }
-  if (errno != ENOENT) {
-    return errno;
-  }
-  // Without /proc, the call that needs the privilege to find files by
-  // descriptor.
-  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+  // Without /proc, by the descriptor alone.
+  return errno == ENOENT ? link_by_descriptor(fd, name) : errno;
 }
 
 // A name cannot be linked over an existing file: the unnamed file gets a
@@ -187,20 +236,14 @@ int create_staged(const std::string& name, std::string& staged) {
   }
 }
 
-// The complete staging file takes the name, but never that of a file that
-// appeared meanwhile: renamed where the file system can refuse an existing
-// name, else linked; where it can do neither, looked at just before.
-int take_name(const std::string& staged, const std::string& name) {
-  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+// The POSIX way to give the staging file the name unless it is taken: a
+// link never replaces a file, and the staging name goes with the rest. A
+// file system without links (FAT) has the name looked at just before.
+int link_no_replace(const std::string& staged, const std::string& name) {
+  if (::link(staged.c_str(), name.c_str()) == 0) {
     return 0;
   }
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-    return errno;
-  }
-  if (::link(staged.c_str(), name.c_str()) == 0) {
-    return 0;  // the staging name goes with the rest
-  }
-  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) {
+  if (errno != EPERM && !is_missing_call(errno)) {
     return errno;
   }
   struct stat status {};
@@ -208,6 +251,14 @@ int take_name(const std::string& staged, const std::string& name) {
     return EEXIST;
   }
   return ::rename(staged.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
+// The complete staging file takes the name, but never that of a file that
+// appeared meanwhile: in one rename where the system can refuse an existing
+// name, else as link_no_replace does.
+int take_name(const std::string& staged, const std::string& name) {
+  const int error = rename_no_replace(staged, name);
+  return is_missing_call(error) ? link_no_replace(staged, name) : error;
 }
 
 int write_named(const std::string& name, bool replace, const std::string& bytes) {
@@ -253,12 +304,10 @@ int write_standard_output(const std::string& bytes) {
   return write_all(STDOUT_FILENO, bytes) ? 0 : errno;
 }
 
-// Unnamed (O_TMPFILE) where the file system has such files, so that even a
-// kill leaves nothing behind.
+// Unnamed where the system and the file system have such files.
 int write_file(const std::string& name, bool replace, const std::string& bytes) {
   fail_writes_past_size_limit();
-  const int fd =
-      ::open(output_folder(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NEW_FILE_MODE);
+  const int fd = open_unnamed(output_folder(name));
   if (fd >= 0) {
     return write_unnamed(fd, name, replace, bytes);
   }

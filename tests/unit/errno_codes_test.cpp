@@ -37,6 +37,7 @@ const Row ROWS[] = {
     {"254 passes", 254, 254},
     {"EINTR would read as too many open files", EINTR, 162},
     {"150 is a hardware fault's", 150, 162},
+    {"152 is a hardware fault's", 152, 162},
     {"156 is a hardware fault's", 156, 162},
     {"162 is a hardware fault's", 162, 162},
     {"255 is the break's", 255, 162},
@@ -63,15 +64,22 @@ TEST(ErrnoCodes, HostErrorsMapToTheRunsCodes) {
   }
 }
 
+// Each of the run's codes, taken as a host error number, has its row above,
+// which says whether that host error means the code or is read as a general
+// failure: a code added to the run's list without its row fails here.
+TEST(ErrnoCodes, EveryCodeHasARowForTheHostNumberEqualToIt) {
+  for (const FailureCode code : FAILURE_CODES) {
+    EXPECT_TRUE(is_listed(code)) << "no row for errno " << int{code};
+  }
+}
+
 // A host error never comes out as a code whose meaning is another one: the
 // report would send the user looking for the wrong cause. A number that does
-// must have its row above.
+// must have its row above. The general failure is where such numbers go.
 TEST(ErrnoCodes, NoHostErrorReadsAsACodeWithAnotherMeaning) {
   for (int error_number = 1; error_number < 256; ++error_number) {
     const FailureCode code = failure_code_from_errno(error_number);
-    const bool reserved = code == 2 || code == 4 || code == 5 || code == 100 || code == 101 ||
-                          (code >= 150 && code <= 161) || code == 255;
-    if (reserved && !is_listed(error_number)) {
+    if (is_reserved_code(code) && code != FAILURE_GENERAL && !is_listed(error_number)) {
       ADD_FAILURE() << "errno " << error_number << " became code " << int{code};
     }
     EXPECT_NE(code, 0) << "errno " << error_number << " read as success";
