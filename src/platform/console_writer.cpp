@@ -4,6 +4,10 @@
 
 namespace {
 
+bool is_blank(const Glyph& glyph) {
+  return glyph.size == 1 && glyph.bytes[0] == ' ';
+}
+
 constexpr std::uint8_t BEL = 7;
 constexpr std::uint8_t BS = 8;
 constexpr std::uint8_t LF = 10;
@@ -74,10 +78,12 @@ void ConsoleWriter::draw(std::uint8_t byte) {
       break;
     case BS:
       settle_late_wrap();
+      release_blanks();
       move_back();
       break;
     case BEL:
       settle_late_wrap();
+      release_blanks();
       append('\a');
       break;
     default:
@@ -130,6 +136,7 @@ void ConsoleWriter::ask_width_again() {
 }
 
 void ConsoleWriter::start_text_line() {
+  held_blanks_ = 0;
   append('\n');
   column_ = 0;
 }
@@ -154,6 +161,13 @@ void ConsoleWriter::learn_width() {
 
 void ConsoleWriter::draw_glyph(std::uint8_t byte) {
   const Glyph& glyph = glyphs_[byte];
+  if (kind_ == ConsoleKind::stream) {
+    if (is_blank(glyph)) {
+      hold_blank();
+      return;
+    }
+    release_blanks();
+  }
   for (std::uint8_t i = 0; i < glyph.size; ++i) {
     append(glyph.bytes[i]);
   }
@@ -163,6 +177,25 @@ void ConsoleWriter::draw_glyph(std::uint8_t byte) {
   }
   if (++column_ == width_) {
     wrap();
+  }
+}
+
+// Text gets no blanks at a line's end (collections pad their rows, and a
+// row of blanks is an empty line): a stream's blanks wait until something
+// other than a line end follows them.
+void ConsoleWriter::hold_blank() {
+  ++held_blanks_;
+  if (++column_ == width_) {
+    wrap();
+  }
+}
+
+void ConsoleWriter::release_blanks() {
+  for (; held_blanks_ > 0; --held_blanks_) {
+    if (used_ + MAX_BYTE_OUTPUT >= BUFFER_SIZE) {
+      sync();
+    }
+    append(' ');
   }
 }
 
@@ -178,9 +211,13 @@ void ConsoleWriter::move_down() {
     append(LINE_DOWN, sizeof LINE_DOWN - 1);
     return;
   }
+  if (kind_ == ConsoleKind::stream) {
+    start_text_line();
+    return;
+  }
   append('\n');
-  // Only a console keeps the column at an LF: on a stream, and on a plain
-  // terminal, a new line starts in the first.
+  // Only a console keeps the column at an LF: on a plain terminal, as on a
+  // stream, a new line starts in the first.
   if (kind_ != ConsoleKind::windows_console) {
     column_ = 0;
     column_known_ = true;
@@ -241,5 +278,7 @@ void ConsoleWriter::finish() {
     start_text_line();
     cr_held_ = false;
   }
+  // What follows the run's output (a failure report) is not a line end.
+  release_blanks();
   sync();
 }

@@ -11,7 +11,7 @@
 // byte into what the terminal needs: CR, LF, BS and BEL act; every other byte
 // is drawn as its code page 866 glyph, so no byte can reach the terminal as a
 // control sequence. A stream gets text instead of screen moves: every line
-// starts in the first column and ends with LF alone.
+// starts in the first column and ends with LF alone, no blank before it.
 //
 // The writer never asks a terminal where its cursor stands: an answer would
 // have to be read from the keyboard's queue, where the user's typed keys
@@ -66,6 +66,8 @@ class ConsoleWriter {
   void start_text_line();
   void learn_width();
   void draw_glyph(std::uint8_t byte);
+  void hold_blank();
+  void release_blanks();
   void settle_late_wrap();
   void move_down();
   void move_back();
@@ -88,6 +90,8 @@ class ConsoleWriter {
   bool late_wrap_possible_ = false;
   // On a stream: a CR was drawn, and what follows decides what it does.
   bool cr_held_ = false;
+  // On a stream: blanks drawn since the line's last other byte, not yet sent.
+  int held_blanks_ = 0;
   std::size_t used_ = 0;
   // What draw() lets a byte fill the buffer to before prepare() runs: 0
   // while the width is to be asked or a CR is held, so the one test a byte

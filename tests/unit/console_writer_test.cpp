@@ -53,6 +53,10 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"a lone CR starts a stream's next line", STREAM, 80, "ab\rcd", "ab\ncd", 2},
       {"a CR at a line's start adds nothing", STREAM, 80, "\rab\n\rcd", "ab\ncd", 2},
       {"a CR waits for what follows", STREAM, 80, "ab\r", "ab", 2},
+      {"a stream's line ends without its blanks", STREAM, 80, std::string("a b \r\n  \n\0\n", 11),
+       "a b\n\n\n", 0},
+      {"... a wrap and a lone CR end one", STREAM, 3, "ab  \rc ", "ab\n\nc", 2},
+      {"... blanks before anything else stay", STREAM, 80, "a  \b \a", "a  \b \a", 3},
       {"BS in the first column does nothing", ANSI, 80, "\r\b", "\r", 0},
       {"BS moves left without erasing", ANSI, 80, "\rabc\b", "\rabc\b", 2},
       {"BEL beeps in place", ANSI, 80, "\rab\a", "\rab\a", 2},
@@ -231,6 +235,18 @@ TEST(ConsoleWriter, FinishEndsTheLineOfAWaitingCr) {
   draw_all(writer, terminal, "ab\r");
   writer.finish();
   EXPECT_EQ(terminal.sent, "ab\n");
+}
+
+// The blanks a send left waiting are still taken back at the line's end,
+// and sent at the run's end, where a failure report may follow them.
+TEST(ConsoleWriter, AStreamsBlanksWaitAcrossASend) {
+  MemoryTerminal terminal(STREAM, 80);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  draw_all(writer, terminal, "ab  ");
+  EXPECT_EQ(draw_all(writer, terminal, "\r\nc  "), "ab\nc");
+  writer.finish();
+  EXPECT_EQ(terminal.sent, "ab\nc  ");
 }
 
 // A terminal resized during the run: the width is asked again after each
