@@ -1,12 +1,9 @@
 #include "platform/console_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
-
-bool is_blank(const Glyph& glyph) {
-  return glyph.size == 1 && glyph.bytes[0] == ' ';
-}
 
 constexpr std::uint8_t BEL = 7;
 constexpr std::uint8_t BS = 8;
@@ -27,11 +24,30 @@ constexpr char NEXT_ROW[] =
     "\r\x1b"
     "D";
 constexpr char TERMINAL_NEXT_ROW[] = "\r\n";
+// The most a wrap adds.
+constexpr std::size_t MAX_WRAP_OUTPUT = sizeof NEXT_ROW - 1;
 // A terminal that holds a wrap after a glyph in its last column takes it on
 // the space; otherwise the space falls in the empty cell after the glyph and
 // the backspace undoes the move.
 constexpr char SETTLE_WRAP[] = " \b";
 constexpr std::uint8_t BREAK_TEXT[] = {'^', 'C'};
+
+// CR, LF, BS and BEL move the cursor or beep; every other byte is a glyph.
+bool acts(std::uint8_t byte) {
+  switch (byte) {
+    case CR:
+    case LF:
+    case BS:
+    case BEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_blank(const Glyph& glyph) {
+  return glyph.size == 1 && glyph.bytes[0] == ' ';
+}
 
 }  // namespace
 
@@ -54,9 +70,19 @@ void ConsoleWriter::begin() {
 }
 
 void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    draw(bytes[i]);
+  const std::uint8_t* const end = bytes + length;
+  while (bytes != end) {
+    if (ends_run(*bytes)) {
+      draw_acting(*bytes);
+      ++bytes;
+    } else {
+      bytes = draw_glyphs(bytes, end);
+    }
   }
+}
+
+void ConsoleWriter::draw(std::uint8_t byte) {
+  draw(&byte, 1);
 }
 
 void ConsoleWriter::draw_line_end() {
@@ -64,7 +90,7 @@ void ConsoleWriter::draw_line_end() {
   draw(LF);
 }
 
-void ConsoleWriter::draw(std::uint8_t byte) {
+void ConsoleWriter::draw_acting(std::uint8_t byte) {
   if (used_ >= room_) {
     prepare(byte);
   }
@@ -87,7 +113,7 @@ void ConsoleWriter::draw(std::uint8_t byte) {
       append('\a');
       break;
     default:
-      draw_glyph(byte);
+      hold_blank();
       break;
   }
 }
@@ -159,25 +185,60 @@ void ConsoleWriter::learn_width() {
   }
 }
 
-void ConsoleWriter::draw_glyph(std::uint8_t byte) {
-  const Glyph& glyph = glyphs_[byte];
-  if (kind_ == ConsoleKind::stream) {
-    if (is_blank(glyph)) {
-      hold_blank();
-      return;
+// Glyphs are drawn a run at a time, up to the next byte that acts, the
+// wrap, or as many as the buffer has room for: one table look-up and one
+// copy a byte, and the column counted once a run.
+const std::uint8_t* ConsoleWriter::draw_glyphs(const std::uint8_t* bytes, const std::uint8_t* end) {
+  do {
+    if (used_ >= room_) {
+      prepare(*bytes);
     }
     release_blanks();
+    const std::uint8_t* const next = copy_glyphs(bytes, bytes + glyphs_that_fit(bytes, end));
+    advance(static_cast<int>(next - bytes));
+    bytes = next;
+  } while (bytes != end && !ends_run(*bytes));
+  return bytes;
+}
+
+std::size_t ConsoleWriter::glyphs_that_fit(const std::uint8_t* bytes,
+                                           const std::uint8_t* end) const {
+  std::size_t fit = (BUFFER_SIZE - used_ - MAX_WRAP_OUTPUT) / sizeof(Glyph::bytes);
+  if (column_known_) {
+    fit = std::min(fit, static_cast<std::size_t>(width_ - column_));
   }
-  for (std::uint8_t i = 0; i < glyph.size; ++i) {
-    append(glyph.bytes[i]);
+  return std::min(fit, static_cast<std::size_t>(end - bytes));
+}
+
+// The whole of a glyph's bytes is copied, whatever its size: glyphs_that_fit()
+// leaves room for that.
+const std::uint8_t* ConsoleWriter::copy_glyphs(const std::uint8_t* bytes,
+                                               const std::uint8_t* last) {
+  const Glyph* const glyphs = glyphs_;
+  const bool blanks_wait = kind_ == ConsoleKind::stream;
+  char* out = buffer_ + used_;
+  for (; bytes != last && !acts(*bytes) && !(blanks_wait && is_blank(glyphs[*bytes])); ++bytes) {
+    const Glyph& glyph = glyphs[*bytes];
+    std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+    out += glyph.size;
   }
+  used_ = static_cast<std::size_t>(out - buffer_);
+  return bytes;
+}
+
+void ConsoleWriter::advance(int glyphs) {
   if (!column_known_) {
     late_wrap_possible_ = kind_ == ConsoleKind::ansi_terminal;
     return;
   }
-  if (++column_ == width_) {
+  column_ += glyphs;
+  if (column_ == width_) {
     wrap();
   }
+}
+
+bool ConsoleWriter::ends_run(std::uint8_t byte) const {
+  return acts(byte) || (kind_ == ConsoleKind::stream && is_blank(glyphs_[byte]));
 }
 
 // Text gets no blanks at a line's end (collections pad their rows, and a

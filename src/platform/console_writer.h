@@ -59,13 +59,20 @@ class ConsoleWriter {
   // A buffer this full takes no more bytes before it is sent.
   static constexpr std::size_t FULL_AT = BUFFER_SIZE - MAX_BYTE_OUTPUT + 1;
 
+  void draw_acting(std::uint8_t byte);
+  // A byte that is drawn on its own rather than in a run of glyphs: one that
+  // acts, and on a stream a blank, which waits.
+  bool ends_run(std::uint8_t byte) const;
+  const std::uint8_t* draw_glyphs(const std::uint8_t* bytes, const std::uint8_t* end);
+  std::size_t glyphs_that_fit(const std::uint8_t* bytes, const std::uint8_t* end) const;
+  const std::uint8_t* copy_glyphs(const std::uint8_t* bytes, const std::uint8_t* last);
+  void advance(int glyphs);
   void prepare(std::uint8_t byte);
   void draw_cr();
   void hold_cr();
   void ask_width_again();
   void start_text_line();
   void learn_width();
-  void draw_glyph(std::uint8_t byte);
   void hold_blank();
   void release_blanks();
   void settle_late_wrap();
