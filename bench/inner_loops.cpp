@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "byte_string.h"
@@ -40,9 +41,9 @@ void joke_number_search(benchmark::State& state) {
 }
 BENCHMARK(joke_number_search)->Arg(256)->Arg(4096);
 
-// Code page 866 text with line ends, drawn a byte per statement as the
-// excerpt draws it.
-void writer_translation(benchmark::State& state) {
+// 4 KiB of code page 866 text, a blank in every five bytes, and CR LF
+// after every 70.
+std::string excerpt_text() {
   std::string text;
   for (int i = 0; text.size() < 4096; ++i) {
     text += static_cast<char>(i % 5 == 0 ? ' ' : 0x80 + i % 48);
@@ -50,6 +51,13 @@ void writer_translation(benchmark::State& state) {
       text += "\r\n";
     }
   }
+  return text;
+}
+
+// Code page 866 text with line ends, drawn a byte per statement as the
+// excerpt draws it.
+void writer_translation(benchmark::State& state) {
+  const std::string text = excerpt_text();
   MemoryTerminal terminal(ConsoleKind::ansi_terminal, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
@@ -67,6 +75,31 @@ void writer_translation(benchmark::State& state) {
                           static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(writer_translation);
+
+// The same text drawn as the excerpt draws it: a run up to each CR, then the
+// CR.
+void writer_runs(benchmark::State& state) {
+  const std::string text = excerpt_text();
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  MemoryTerminal terminal(ConsoleKind::ansi_terminal, 80);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  writer.draw('\r');
+  for (auto _ : state) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t cr = std::min(text.find('\r', start), text.size() - 1);
+      writer.draw(bytes + start, cr + 1 - start);
+      benchmark::DoNotOptimize(writer.check_break());
+      start = cr + 1;
+    }
+    writer.sync();
+    terminal.sent.clear();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(writer_runs);
 
 }  // namespace
 

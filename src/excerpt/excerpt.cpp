@@ -1,5 +1,7 @@
 #include "excerpt/excerpt.h"
 
+#include <algorithm>
+
 #include "byte_string.h"
 #include "excerpt/joke_reader.h"
 #include "excerpt/joke_start.h"
@@ -20,24 +22,42 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
   return check_io(failure, location);
 }
 
+// Draws the text up to the next byte the excerpt acts on, and that byte: a
+// CR, which is counted, or a TAB, drawn as a space. Returns how many bytes
+// it drew.
+std::size_t draw_run(const std::uint8_t* text, std::size_t length, std::int16_t& lines,
+                     ConsoleWriter& screen) {
+  const std::uint8_t* const end = text + length;
+  const std::uint8_t* const marked =
+      std::find_if(text, end, [](std::uint8_t byte) { return byte == CR || byte == TAB; });
+  screen.draw(text, static_cast<std::size_t>(marked - text));
+  if (marked == end) {
+    return length;
+  }
+  if (*marked == CR) {
+    ++lines;
+    screen.draw(CR);
+  } else {
+    screen.draw(' ');
+  }
+  return static_cast<std::size_t>(marked - text) + 1;
+}
+
 // Every byte read is drawn, the CR that ends the excerpt included; the LF
-// after that CR is never read.
+// after that CR is never read. The text is drawn a run at a time, straight
+// from the reader's buffer.
 Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
   std::int16_t lines = 0;
   while (lines < EXCERPT_CR_LIMIT) {
-    std::uint8_t byte = 0;
     if (reader.must_read()) {
       screen.sync();
     }
-    if (Stop stop = check_io(reader.next(byte), CheckLocation::joke_text_read)) {
+    const std::uint8_t* text = nullptr;
+    std::size_t length = 0;
+    if (Stop stop = check_io(reader.peek(text, length), CheckLocation::joke_text_read)) {
       return stop;
     }
-    if (byte == CR) {
-      ++lines;
-    } else if (byte == TAB) {
-      byte = ' ';
-    }
-    screen.draw(byte);
+    reader.skip(draw_run(text, length, lines, screen));
     if (Stop stop = check_screen(screen)) {
       return stop;
     }

@@ -39,6 +39,21 @@ class JokeReader {
     return FAILURE_NONE;
   }
 
+  // The bytes read ahead and not yet taken, for a caller that takes a run of
+  // them at once with skip(): at least one, a block read first where there
+  // are none, failing as next() does.
+  FailureCode peek(const std::uint8_t*& bytes, std::size_t& length) {
+    if (must_read()) {
+      if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
+        return failure;
+      }
+    }
+    bytes = block_ + next_;
+    length = end_ - next_;
+    return FAILURE_NONE;
+  }
+  void skip(std::size_t length) { next_ += length; }
+
  private:
   static constexpr std::size_t BLOCK_SIZE = 8192;
 

@@ -1,5 +1,6 @@
 #include "platform/console_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,11 +24,30 @@ constexpr char NEXT_ROW[] =
     "\r\x1b"
     "D";
 constexpr char TERMINAL_NEXT_ROW[] = "\r\n";
+// The most a wrap adds.
+constexpr std::size_t MAX_WRAP_OUTPUT = sizeof NEXT_ROW - 1;
 // A terminal that holds a wrap after a glyph in its last column takes it on
 // the space; otherwise the space falls in the empty cell after the glyph and
 // the backspace undoes the move.
 constexpr char SETTLE_WRAP[] = " \b";
 constexpr std::uint8_t BREAK_TEXT[] = {'^', 'C'};
+
+// CR, LF, BS and BEL move the cursor or beep; every other byte is a glyph.
+bool acts(std::uint8_t byte) {
+  switch (byte) {
+    case CR:
+    case LF:
+    case BS:
+    case BEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_blank(const Glyph& glyph) {
+  return glyph.size == 1 && glyph.bytes[0] == ' ';
+}
 
 }  // namespace
 
@@ -50,9 +70,19 @@ void ConsoleWriter::begin() {
 }
 
 void ConsoleWriter::draw(const std::uint8_t* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    draw(bytes[i]);
+  const std::uint8_t* const end = bytes + length;
+  while (bytes != end) {
+    if (ends_run(*bytes)) {
+      draw_acting(*bytes);
+      ++bytes;
+    } else {
+      bytes = draw_glyphs(bytes, end);
+    }
   }
+}
+
+void ConsoleWriter::draw(std::uint8_t byte) {
+  draw(&byte, 1);
 }
 
 void ConsoleWriter::draw_line_end() {
@@ -60,7 +90,7 @@ void ConsoleWriter::draw_line_end() {
   draw(LF);
 }
 
-void ConsoleWriter::draw(std::uint8_t byte) {
+void ConsoleWriter::draw_acting(std::uint8_t byte) {
   if (used_ >= room_) {
     prepare(byte);
   }
@@ -74,14 +104,16 @@ void ConsoleWriter::draw(std::uint8_t byte) {
       break;
     case BS:
       settle_late_wrap();
+      release_blanks();
       move_back();
       break;
     case BEL:
       settle_late_wrap();
+      release_blanks();
       append('\a');
       break;
     default:
-      draw_glyph(byte);
+      hold_blank();
       break;
   }
 }
@@ -130,6 +162,7 @@ void ConsoleWriter::ask_width_again() {
 }
 
 void ConsoleWriter::start_text_line() {
+  held_blanks_ = 0;
   append('\n');
   column_ = 0;
 }
@@ -152,17 +185,78 @@ void ConsoleWriter::learn_width() {
   }
 }
 
-void ConsoleWriter::draw_glyph(std::uint8_t byte) {
-  const Glyph& glyph = glyphs_[byte];
-  for (std::uint8_t i = 0; i < glyph.size; ++i) {
-    append(glyph.bytes[i]);
+// Glyphs are drawn a run at a time, up to the next byte that acts, the
+// wrap, or as many as the buffer has room for: one table look-up and one
+// copy a byte, and the column counted once a run.
+const std::uint8_t* ConsoleWriter::draw_glyphs(const std::uint8_t* bytes, const std::uint8_t* end) {
+  do {
+    if (used_ >= room_) {
+      prepare(*bytes);
+    }
+    release_blanks();
+    const std::uint8_t* const next = copy_glyphs(bytes, bytes + glyphs_that_fit(bytes, end));
+    advance(static_cast<int>(next - bytes));
+    bytes = next;
+  } while (bytes != end && !ends_run(*bytes));
+  return bytes;
+}
+
+std::size_t ConsoleWriter::glyphs_that_fit(const std::uint8_t* bytes,
+                                           const std::uint8_t* end) const {
+  std::size_t fit = (BUFFER_SIZE - used_ - MAX_WRAP_OUTPUT) / sizeof(Glyph::bytes);
+  if (column_known_) {
+    fit = std::min(fit, static_cast<std::size_t>(width_ - column_));
   }
+  return std::min(fit, static_cast<std::size_t>(end - bytes));
+}
+
+// The whole of a glyph's bytes is copied, whatever its size: glyphs_that_fit()
+// leaves room for that.
+const std::uint8_t* ConsoleWriter::copy_glyphs(const std::uint8_t* bytes,
+                                               const std::uint8_t* last) {
+  const Glyph* const glyphs = glyphs_;
+  const bool blanks_wait = kind_ == ConsoleKind::stream;
+  char* out = buffer_ + used_;
+  for (; bytes != last && !acts(*bytes) && !(blanks_wait && is_blank(glyphs[*bytes])); ++bytes) {
+    const Glyph& glyph = glyphs[*bytes];
+    std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+    out += glyph.size;
+  }
+  used_ = static_cast<std::size_t>(out - buffer_);
+  return bytes;
+}
+
+void ConsoleWriter::advance(int glyphs) {
   if (!column_known_) {
     late_wrap_possible_ = kind_ == ConsoleKind::ansi_terminal;
     return;
   }
+  column_ += glyphs;
+  if (column_ == width_) {
+    wrap();
+  }
+}
+
+bool ConsoleWriter::ends_run(std::uint8_t byte) const {
+  return acts(byte) || (kind_ == ConsoleKind::stream && is_blank(glyphs_[byte]));
+}
+
+// Text gets no blanks at a line's end (collections pad their rows, and a
+// row of blanks is an empty line): a stream's blanks wait until something
+// other than a line end follows them.
+void ConsoleWriter::hold_blank() {
+  ++held_blanks_;
   if (++column_ == width_) {
     wrap();
+  }
+}
+
+void ConsoleWriter::release_blanks() {
+  for (; held_blanks_ > 0; --held_blanks_) {
+    if (used_ + MAX_BYTE_OUTPUT >= BUFFER_SIZE) {
+      sync();
+    }
+    append(' ');
   }
 }
 
@@ -178,9 +272,13 @@ void ConsoleWriter::move_down() {
     append(LINE_DOWN, sizeof LINE_DOWN - 1);
     return;
   }
+  if (kind_ == ConsoleKind::stream) {
+    start_text_line();
+    return;
+  }
   append('\n');
-  // Only a console keeps the column at an LF: on a stream, and on a plain
-  // terminal, a new line starts in the first.
+  // Only a console keeps the column at an LF: on a plain terminal, as on a
+  // stream, a new line starts in the first.
   if (kind_ != ConsoleKind::windows_console) {
     column_ = 0;
     column_known_ = true;
@@ -241,5 +339,7 @@ void ConsoleWriter::finish() {
     start_text_line();
     cr_held_ = false;
   }
+  // What follows the run's output (a failure report) is not a line end.
+  release_blanks();
   sync();
 }

@@ -11,7 +11,7 @@
 // byte into what the terminal needs: CR, LF, BS and BEL act; every other byte
 // is drawn as its code page 866 glyph, so no byte can reach the terminal as a
 // control sequence. A stream gets text instead of screen moves: every line
-// starts in the first column and ends with LF alone.
+// starts in the first column and ends with LF alone, no blank before it.
 //
 // The writer never asks a terminal where its cursor stands: an answer would
 // have to be read from the keyboard's queue, where the user's typed keys
@@ -59,13 +59,22 @@ class ConsoleWriter {
   // A buffer this full takes no more bytes before it is sent.
   static constexpr std::size_t FULL_AT = BUFFER_SIZE - MAX_BYTE_OUTPUT + 1;
 
+  void draw_acting(std::uint8_t byte);
+  // A byte that is drawn on its own rather than in a run of glyphs: one that
+  // acts, and on a stream a blank, which waits.
+  bool ends_run(std::uint8_t byte) const;
+  const std::uint8_t* draw_glyphs(const std::uint8_t* bytes, const std::uint8_t* end);
+  std::size_t glyphs_that_fit(const std::uint8_t* bytes, const std::uint8_t* end) const;
+  const std::uint8_t* copy_glyphs(const std::uint8_t* bytes, const std::uint8_t* last);
+  void advance(int glyphs);
   void prepare(std::uint8_t byte);
   void draw_cr();
   void hold_cr();
   void ask_width_again();
   void start_text_line();
   void learn_width();
-  void draw_glyph(std::uint8_t byte);
+  void hold_blank();
+  void release_blanks();
   void settle_late_wrap();
   void move_down();
   void move_back();
@@ -88,6 +97,8 @@ class ConsoleWriter {
   bool late_wrap_possible_ = false;
   // On a stream: a CR was drawn, and what follows decides what it does.
   bool cr_held_ = false;
+  // On a stream: blanks drawn since the line's last other byte, not yet sent.
+  int held_blanks_ = 0;
   std::size_t used_ = 0;
   // What draw() lets a byte fill the buffer to before prepare() runs: 0
   // while the width is to be asked or a CR is held, so the one test a byte

@@ -84,6 +84,27 @@ TEST(Terminal, WithoutATerminalTheJokeIsText) {
             TITLE_ROW + "\n\n1. too short\nlast\nRuntime error 100 at 0000:01F4.\r\n");
 }
 
+// Collections pad their rows with blanks; as text they would only trail
+// after the words, so no line ends with one, and a row of nothing but
+// blanks is an empty line. A TAB is a blank by then, and a wrap or a lone CR
+// ends a line as a line end does.
+TEST(Terminal, WithoutATerminalNoLineEndsWithABlank) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  std::string blank_rows;
+  for (int row = 7; row <= 20; ++row) {
+    blank_rows += "        \r\n";
+  }
+  const RunResult result =
+      prepare_and_run(dir,
+                      "1. padded   \r\n          \r\ntwo  words \t\r\n" + std::string(78, 'x') +
+                          "    \r\nover   \rprint  \r\n" + blank_rows,
+                      {.terminal = {.present = false}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.stdout_text, TITLE_ROW + "\n\n1. padded\n\ntwo  words\n" + std::string(78, 'x') +
+                                    "\n\nover\nprint\n" + std::string(14, '\n') + "...");
+}
+
 // The program reads nothing from the terminal: keys typed before it started
 // and keys typed while it is held up by another run's lock on the log are
 // all still queued for the shell afterwards, in order; those typed during the

@@ -53,6 +53,10 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"a lone CR starts a stream's next line", STREAM, 80, "ab\rcd", "ab\ncd", 2},
       {"a CR at a line's start adds nothing", STREAM, 80, "\rab\n\rcd", "ab\ncd", 2},
       {"a CR waits for what follows", STREAM, 80, "ab\r", "ab", 2},
+      {"a stream's line ends without its blanks", STREAM, 80, std::string("a b \r\n  \n\0\n", 11),
+       "a b\n\n\n", 0},
+      {"... a wrap and a lone CR end one", STREAM, 3, "ab  \rc ", "ab\n\nc", 2},
+      {"... blanks before anything else stay", STREAM, 80, "a  \b \a", "a  \b \a", 3},
       {"BS in the first column does nothing", ANSI, 80, "\r\b", "\r", 0},
       {"BS moves left without erasing", ANSI, 80, "\rabc\b", "\rabc\b", 2},
       {"BEL beeps in place", ANSI, 80, "\rab\a", "\rab\a", 2},
@@ -82,6 +86,19 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"DEL is a house", ANSI, 80, "\r\x7f", "\r\xE2\x8C\x82", 1},
       {"255 is a no-break space", ANSI, 80, "\r\xff", "\r\xC2\xA0", 1},
       {"CSI byte 155 is a glyph", ANSI, 80, "\r\x9b", "\r\xD0\xAB", 1},
+      // Runs of glyphs are drawn whole, up to the next acting byte.
+      {"a run wraps after the last column", ANSI, 4, "\rabcdefghij",
+       "\rabcd\r\x1b"
+       "Defgh\r\x1b"
+       "Dij",
+       2},
+      {"a run stops at every acting byte", ANSI, 80, "\rab\rc\nd\be\af",
+       "\rab\rc\x1b"
+       "Dd\be\af",
+       3},
+      {"a plain terminal's run wraps with its line end", PLAIN, 3, "\rabcdefg", "\rabc\r\ndef\r\ng",
+       1},
+      {"a stream's run keeps its inner blanks", STREAM, 4, "ab cdef g", "ab c\ndef\ng", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -204,6 +221,27 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
   EXPECT_LE(terminal.sends, 2);
 }
 
+// A run longer than the buffer holds is sent in parts, every glyph whole.
+TEST(ConsoleWriter, SplitsARunOnlyWhenTheBufferIsFull) {
+  MemoryTerminal terminal(ANSI, 80);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  std::string run = "\r";
+  std::string expected = "\r";
+  for (int i = 0; i < 6000; ++i) {
+    run += i % 2 == 0 ? '\xDB' : 'x';  // a block of three UTF-8 bytes, and one byte
+    expected += i % 2 == 0 ? "\xE2\x96\x88" : "x";
+    if (i % 80 == 79) {
+      expected +=
+          "\r\x1b"
+          "D";
+    }
+  }
+  EXPECT_EQ(draw_all(writer, terminal, run), expected);
+  EXPECT_EQ(terminal.sends, 2);
+  EXPECT_EQ(writer.column(), 0);
+}
+
 TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
   MemoryTerminal terminal(ANSI, 80);
   BreakFlag flag;
@@ -231,6 +269,18 @@ TEST(ConsoleWriter, FinishEndsTheLineOfAWaitingCr) {
   draw_all(writer, terminal, "ab\r");
   writer.finish();
   EXPECT_EQ(terminal.sent, "ab\n");
+}
+
+// The blanks a send left waiting are still taken back at the line's end,
+// and sent at the run's end, where a failure report may follow them.
+TEST(ConsoleWriter, AStreamsBlanksWaitAcrossASend) {
+  MemoryTerminal terminal(STREAM, 80);
+  BreakFlag flag;
+  ConsoleWriter writer(terminal, flag);
+  draw_all(writer, terminal, "ab  ");
+  EXPECT_EQ(draw_all(writer, terminal, "\r\nc  "), "ab\nc");
+  writer.finish();
+  EXPECT_EQ(terminal.sent, "ab\nc  ");
 }
 
 // A terminal resized during the run: the width is asked again after each
