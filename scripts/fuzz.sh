@@ -14,7 +14,7 @@ cmake --build --preset fuzz -j "$JOBS"
 root="$PWD"
 findings="$root/build/fuzz/findings"
 mkdir -p "$findings"
-for target in excerpt_fuzz log_fuzz collect_fuzz; do
+for target in excerpt_fuzz log_fuzz collect_fuzz description_fuzz; do
   corpus="$(mktemp -d)"
   name="${target%_fuzz}"
   echo "fuzzing $name for ${seconds}s"

@@ -1,10 +1,10 @@
 #include "platform/posix/terminal_description.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -17,7 +17,8 @@ bool starts_with(std::string_view name, std::string_view prefix) {
   return name.substr(0, prefix.size()) == prefix;
 }
 
-// A family of names, alone or followed by "-" and a variant.
+// A family of names, alone or followed by "-" and a variant: "st-256color"
+// is of the family "st", "st52" (a VT52 emulation) is not.
 bool in_family(std::string_view name, std::string_view family) {
   return starts_with(name, family) && (name.size() == family.size() || name[family.size()] == '-');
 }
@@ -32,31 +33,69 @@ constexpr std::string_view ANSI_FAMILIES[] = {
 constexpr std::size_t CURSOR_ADDRESS = 10;
 constexpr std::uint16_t LEGACY_MAGIC = 0432;
 constexpr std::uint16_t WIDE_NUMBERS_MAGIC = 01036;  // numbers of 4 bytes
+constexpr std::size_t HEADER = 12;
+// An entry's largest size; its string offsets are 15-bit.
+constexpr std::size_t LARGEST_ENTRY = 32768;
 
 std::uint16_t short_at(const std::uint8_t* bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-enum class Description : std::uint8_t { absent, ansi, other };
+// Operations of a parameterised string that send nothing: %i adds one to
+// both parameters, the rest work on the stack.
+constexpr std::string_view SILENT_OPERATIONS = "i+-*/m&|^=<>AO!~l";
+// These take one more byte: push a parameter, set or get a variable.
+constexpr std::string_view SILENT_WITH_ARGUMENT = "pPg";
 
-// Reads the compiled description's header and its cursor motion: ANSI when
-// that starts with CSI.
-Description parse_description(const std::uint8_t* bytes, std::size_t size) {
-  constexpr std::size_t HEADER = 12;
+// Where the bytes a parameterised string sends begin, past the operations
+// that only prepare its parameters.
+std::size_t first_sent(const std::uint8_t* text, std::size_t length) {
+  std::size_t at = 0;
+  while (at + 1 < length && text[at] == '%') {
+    const auto operation = static_cast<char>(text[at + 1]);
+    if (SILENT_OPERATIONS.find(operation) != std::string_view::npos) {
+      at += 2;
+    } else if (SILENT_WITH_ARGUMENT.find(operation) != std::string_view::npos) {
+      at += 3;
+    } else if (operation == '\'') {  // a character constant, %'c'
+      at += 4;
+    } else if (operation == '{') {  // a number constant, %{12}
+      at = static_cast<std::size_t>(std::find(text + at, text + length, '}') - text) + 1;
+    } else {
+      break;
+    }
+  }
+  return at;
+}
+
+// A CSI in either of its forms: ESC [, or the one byte 0x9B of a terminal
+// set to 8-bit controls, which takes the 7-bit form as well.
+bool starts_with_csi(const std::uint8_t* text, std::size_t length) {
+  const std::size_t at = first_sent(text, length);
+  return (at < length && text[at] == 0x9b) ||
+         (at + 1 < length && text[at] == 0x1b && text[at + 1] == '[');
+}
+
+}  // namespace
+
+// The header's counts are the file's own word: every section they place is
+// checked to lie inside the bytes there are.
+Description read_description(const std::uint8_t* bytes, std::size_t size) {
   if (size < HEADER) {
-    return Description::absent;
+    return Description::unreadable;
   }
   const std::uint16_t magic = short_at(bytes, 0);
   if (magic != LEGACY_MAGIC && magic != WIDE_NUMBERS_MAGIC) {
-    return Description::absent;
+    return Description::unreadable;
   }
   const std::size_t number_size = magic == LEGACY_MAGIC ? 2 : 4;
-  std::size_t at = HEADER + short_at(bytes, 2) + short_at(bytes, 4);
+  std::size_t at = HEADER + short_at(bytes, 2) + short_at(bytes, 4);  // names, flags
   at += at % 2;  // the numbers start on an even byte
   at += short_at(bytes, 6) * number_size;
   const std::size_t strings = short_at(bytes, 8);
   const std::size_t table = at + strings * 2;
-  if (strings <= CURSOR_ADDRESS || table > size) {
+  const std::size_t table_end = table + short_at(bytes, 10);
+  if (strings <= CURSOR_ADDRESS || table_end > size) {
     return Description::other;
   }
   const std::uint16_t offset = short_at(bytes, at + CURSOR_ADDRESS * 2);
@@ -64,10 +103,12 @@ Description parse_description(const std::uint8_t* bytes, std::size_t size) {
     return Description::other;  // absent or cancelled: no cursor motion at all
   }
   const std::size_t motion = table + offset;
-  return motion + 1 < size && bytes[motion] == 0x1b && bytes[motion + 1] == '['
+  return motion < table_end && starts_with_csi(bytes + motion, table_end - motion)
              ? Description::ansi
              : Description::other;
 }
+
+namespace {
 
 // A path put together from pieces in a fixed buffer; one that would not fit
 // names nothing, and so is simply not found.
@@ -91,49 +132,62 @@ class DescriptionPath {
   bool fits_ = true;
 };
 
-Description read_description(std::string_view folder, std::string_view name) {
-  DescriptionPath path;
-  path.append(folder);
-  path.append("/");
-  path.append(name.substr(0, 1));
-  path.append("/");
-  path.append(name);
-  if (!path.fits()) {
-    return Description::absent;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+// Only a regular file is read: a named pipe or a device where a description
+// should be would hold the run, which opens it without waiting and passes
+// it by.
+Description read_file(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    return Description::absent;
+    return Description::unreadable;
   }
-  std::uint8_t bytes[8192];
-  const ssize_t got = retry_interrupted([&] { return ::read(fd, bytes, sizeof bytes); });
+  struct stat status = {};
+  ssize_t got = -1;
+  std::uint8_t bytes[LARGEST_ENTRY];
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    got = retry_interrupted([&] { return ::read(fd, bytes, sizeof bytes); });
+  }
   ::close(fd);
-  return got > 0 ? parse_description(bytes, static_cast<std::size_t>(got)) : Description::absent;
+  return got > 0 ? read_description(bytes, static_cast<std::size_t>(got)) : Description::unreadable;
 }
 
-constexpr std::string_view SYSTEM_FOLDERS = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+// A folder keeps a description under its name's first letter ("x/xterm")
+// or, on systems whose file names ignore case, under that letter's code in
+// hexadecimal ("78/xterm").
+Description find_in(std::string_view folder, std::string_view name) {
+  constexpr char DIGITS[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(name[0]);
+  const char code[] = {DIGITS[first >> 4], DIGITS[first & 0xf]};
+  for (const std::string_view subfolder : {name.substr(0, 1), std::string_view(code, 2)}) {
+    DescriptionPath path;
+    for (const std::string_view piece :
+         {folder, std::string_view("/"), subfolder, std::string_view("/"), name}) {
+      path.append(piece);
+    }
+    if (const Description found = path.fits() ? read_file(path.c_str()) : Description::unreadable;
+        found != Description::unreadable) {
+      return found;
+    }
+  }
+  return Description::unreadable;
+}
 
-// The first description that read_in finds in a ":"-separated list of
-// folders.
-template <typename ReadIn>
-Description first_found(std::string_view folders, ReadIn read_in) {
+// The system's folders, searched after any others; /etc/terminfo alone is
+// the one an empty entry of TERMINFO_DIRS stands for.
+constexpr std::string_view SYSTEM_FOLDERS = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+constexpr std::string_view LOCAL_FOLDER = "/etc/terminfo";
+
+// The first description found in a ":"-separated list of folders.
+Description find_in_list(std::string_view folders, std::string_view name) {
   for (std::size_t start = 0; start <= folders.size();) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const Description found = read_in(folders.substr(start, end - start));
-    if (found != Description::absent) {
+    const std::string_view folder = folders.substr(start, end - start);
+    if (const Description found = find_in(folder.empty() ? LOCAL_FOLDER : folder, name);
+        found != Description::unreadable) {
       return found;
     }
     start = end + 1;
   }
-  return Description::absent;
-}
-
-// An empty folder in the list stands for the system's.
-Description look_up_in(std::string_view folders, std::string_view name) {
-  const auto read_in = [&](std::string_view folder) { return read_description(folder, name); };
-  return first_found(folders, [&](std::string_view folder) {
-    return folder.empty() ? first_found(SYSTEM_FOLDERS, read_in) : read_in(folder);
-  });
+  return Description::unreadable;
 }
 
 std::string_view variable(const char* name) {
@@ -141,27 +195,33 @@ std::string_view variable(const char* name) {
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
+Description find_in_home(std::string_view name) {
+  const std::string_view home = variable("HOME");
+  if (home.empty()) {
+    return Description::unreadable;
+  }
+  DescriptionPath folder;
+  folder.append(home);
+  folder.append("/.terminfo");
+  return folder.fits() ? find_in(folder.c_str(), name) : Description::unreadable;
+}
+
 // Looks where the terminal library looks, in its order: TERMINFO,
-// ~/.terminfo, TERMINFO_DIRS or else the system's folders.
+// ~/.terminfo, the folders of TERMINFO_DIRS, and the system's folders last
+// whether or not TERMINFO_DIRS is set.
 Description look_up(std::string_view name) {
+  Description found = Description::unreadable;
   if (const std::string_view own = variable("TERMINFO"); !own.empty()) {
-    if (const Description found = read_description(own, name); found != Description::absent) {
-      return found;
-    }
+    found = find_in(own, name);
   }
-  if (const std::string_view home = variable("HOME"); !home.empty()) {
-    DescriptionPath folder;
-    folder.append(home);
-    folder.append("/.terminfo");
-    if (folder.fits()) {
-      if (const Description found = read_description(folder.c_str(), name);
-          found != Description::absent) {
-        return found;
-      }
-    }
+  if (found == Description::unreadable) {
+    found = find_in_home(name);
   }
-  const std::string_view listed = variable("TERMINFO_DIRS");
-  return look_up_in(listed.empty() ? SYSTEM_FOLDERS : listed, name);
+  if (const std::string_view listed = variable("TERMINFO_DIRS");
+      found == Description::unreadable && !listed.empty()) {
+    found = find_in_list(listed, name);
+  }
+  return found != Description::unreadable ? found : find_in_list(SYSTEM_FOLDERS, name);
 }
 
 }  // namespace
