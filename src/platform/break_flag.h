@@ -9,5 +9,9 @@
 // so it is a lock-free atomic.
 struct BreakFlag {
   std::atomic<int> raised = 0;
+  // The terminal itself showed a break key as "^C" when it was typed (its
+  // echo was on): the writer's break check then draws only the line end.
+  // Taken back with raised.
+  std::atomic<int> shown = 0;
   static_assert(std::atomic<int>::is_always_lock_free);
 };

@@ -317,10 +317,16 @@ void ConsoleWriter::append(const char* bytes, std::size_t length) {
 }
 
 bool ConsoleWriter::draw_break() {
-  break_flag_.raised = 0;
+  // What is held is sent before the flag is taken back, so that a press
+  // that comes while it is sent is taken by this same "^C".
   sync();
+  const bool shown = break_flag_.shown != 0;
+  break_flag_.raised = 0;
+  break_flag_.shown = 0;
   device_.discard_input();
-  draw(BREAK_TEXT, sizeof BREAK_TEXT);
+  if (!shown) {
+    draw(BREAK_TEXT, sizeof BREAK_TEXT);
+  }
   draw_line_end();
   sync();
   return true;

@@ -37,8 +37,9 @@ class ConsoleWriter {
   void draw_line_end();
 
   // The break check that ends every write statement. When the break key was
-  // pressed, clears it, drops typed keys, draws "^C" and a line end, and
-  // returns true: the run is to end with status 255.
+  // pressed, sends what is held, clears it, drops typed keys, draws "^C"
+  // (unless the terminal showed it itself) and a line end, and returns
+  // true: the run is to end with status 255.
   bool check_break() { return break_flag_.raised != 0 && draw_break(); }
 
   // Sends what is held to the device.

@@ -39,9 +39,11 @@ class TerminalDevice {
   // How each code page 866 byte is drawn in the host's character set.
   virtual const GlyphTable& glyphs() const = 0;
   // Sends all of the bytes. The writer reports no errors, so neither does this.
-  // Where the break key interrupts a blocked call (POSIX), a send blocked
-  // when it is pressed (the terminal stopped by Ctrl-S) does not return: the
-  // process ends inside it with status 255.
+  // A send that waits for the terminal (stopped by Ctrl-S, or its reader
+  // gone still) goes on through the break key, which the writer's check
+  // then takes; where the break key interrupts a blocked call (POSIX), a
+  // second press while it still waits ends the process inside it with
+  // status 255.
   virtual void send(const char* bytes, std::size_t length) = 0;
   // Drops keys typed but not yet read.
   virtual void discard_input() = 0;

@@ -3,10 +3,11 @@
 // to date before each read; and the run is held at the operation HOLD_AT
 // names ("open", "close", or the number of a read) until the break key's
 // SIGINT comes, typed or sent, which then reaches the program just as that
-// operation returns. Held, the program waits in sigtimedwait, where the test
-// sees it.
+// operation returns, from where it came. Held, the program waits in
+// sigtimedwait, where the test sees it.
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ bool holds_at(const std::string& operation) {
   return hold_at != nullptr && operation == hold_at;
 }
 
+// The signal comes again as it came, its origin kept (the terminal's, or a
+// process's), since the program tells a typed break key by it.
 void hold_for_the_break_key() {
   sigset_t only_break{};
   sigemptyset(&only_break);
@@ -38,10 +41,11 @@ void hold_for_the_break_key() {
   sigset_t before{};
   ::sigprocmask(SIG_BLOCK, &only_break, &before);
   const timespec limit{10, 0};
-  const bool came = ::sigtimedwait(&only_break, nullptr, &limit) == SIGINT;
+  siginfo_t origin{};
+  const bool came = ::sigtimedwait(&only_break, &origin, &limit) == SIGINT;
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   if (came) {
-    std::raise(SIGINT);
+    ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), SIGINT, &origin);
   }
 }
 

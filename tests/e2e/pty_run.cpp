@@ -179,8 +179,8 @@ class TerminalRun {
 
  private:
   static bool wants_to_act(const UserActs& user) {
-    return !user.keys.empty() || user.signal != 0 || user.resize_to_columns != 0 ||
-           user.when_blocked_in;
+    return !user.keys.empty() || user.signal != 0 || !user.signals_first.empty() ||
+           user.resize_to_columns != 0 || user.when_blocked_in;
   }
   // The program itself: under job control, the shell's one child.
   pid_t program() const {
@@ -259,6 +259,10 @@ void TerminalRun::act() {
     emulator_->resize(options_.terminal.rows, user.resize_to_columns);
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
+  for (const int signal : user.signals_first) {
+    ::kill(program(), signal);
+    wait_until_asleep_in(program(), user.when_blocked_in.value_or(-1));
+  }
   input_settled_ = type_keys(master_, slave_, user.keys) && input_settled_;
   if (user.signal != 0) {
     ::kill(program(), user.signal);
@@ -300,7 +304,9 @@ void TerminalRun::watch_to_the_end() {
       act();
     }
     let_the_log_go_when_due();
-    if (draw_output(ended ? 0 : 2)) {
+    if (options_.terminal.reader_stalls && !acted_) {
+      ::poll(nullptr, 0, 2);
+    } else if (draw_output(ended ? 0 : 2)) {
       continue;
     }
     if (ended) {

@@ -22,6 +22,9 @@ struct TerminalSetup {
   std::string stdout_file;   // redirect standard output here (a path)
   bool stdin_pipe = false;   // standard input a pipe, as in a pipeline
   bool stdout_pipe = false;  // standard output a pipe, as in a pipeline
+  // Nothing is read from the terminal until the user has acted, as from a
+  // frozen window: a long output fills it, and the program's write waits.
+  bool reader_stalls = false;
 };
 
 // The program's environment variables, the libraries preloaded into it.
@@ -63,6 +66,11 @@ struct Launcher {
 struct UserActs {
   std::string typed_before;   // keys typed before the program started
   int resize_to_columns = 0;  // 0: the terminal keeps its width
+  // Sent before the keys, one at a time, each once the program waits in
+  // when_blocked_in again, so that no two merge into one. (A write that has
+  // sent part of its bytes returns at a signal; the one repeated after it
+  // waits with none sent.)
+  std::vector<int> signals_first;
   std::string keys;
   int signal = 0;
   std::string when_shown;

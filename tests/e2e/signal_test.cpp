@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "e2e_support.h"
@@ -79,6 +80,182 @@ TEST(BreakKey, EveryCheckPointShowsCaretCOnce) {
       EXPECT_EQ(result.left_for_the_shell, "");
       EXPECT_TRUE(result.settings_restored);
     }
+  }
+}
+
+namespace {
+
+// Nineteen lines of 5,000 columns after the number's: on a 20-column screen
+// the excerpt takes many screen writes, and more than a terminal holds
+// unread.
+const std::string& long_lines() {
+  static const std::string collection = [] {
+    std::string text = "1. first\r\n";
+    for (int line = 2; line <= 20; ++line) {
+      text += std::string(5000, 'x') + "\r\n";
+    }
+    return text;
+  }();
+  return collection;
+}
+
+const RunOptions LONG_LINES_SCREEN = {.terminal = {.rows = 6, .columns = 20},
+                                      .user = {.typed_before = "ls\r"}};
+
+// Everything a run of the long lines sends its terminal without a break.
+const std::string& long_lines_output() {
+  static const std::string output = [] {
+    TempDir dir;
+    return prepare_and_run(dir, long_lines(), LONG_LINES_SCREEN).output;
+  }();
+  return output;
+}
+
+// What reached the terminal before the run's "^C" is what a run without a
+// break sends up to there: the screen lost no byte of it, and got none
+// twice.
+void expect_caret_c_after_all_that_was_drawn(const RunResult& result) {
+  const std::size_t caret = result.output.find("^C");
+  ASSERT_NE(caret, std::string::npos);
+  const std::string& whole = long_lines_output();
+  ASSERT_LE(caret, whole.size());
+  const auto differ =
+      std::mismatch(whole.begin(), whole.begin() + static_cast<long>(caret), result.output.begin());
+  EXPECT_EQ(differ.first - whole.begin(), static_cast<long>(caret))
+      << "the first byte that differs";
+  EXPECT_EQ(count_of(result.rows, "^C"), 1U);
+  EXPECT_TRUE(result.row_text(static_cast<std::size_t>(result.cursor_row) - 1).ends_with("^C"));
+  EXPECT_EQ(result.cursor_column, 0);
+}
+
+// Ended by the break key with the terminal as it was found and the keys
+// typed before the break thrown away.
+void expect_ended_by_break(const RunResult& result) {
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.left_for_the_shell, "");
+  EXPECT_TRUE(result.settings_restored);
+}
+
+}  // namespace
+
+// The break key just as a screen write starts, which that write's EINTR
+// tells: the write goes on, then "^C" and a line end follow what it sent,
+// once, and the keys typed before the break are gone.
+TEST(BreakKey, AtTheStartOfAScreenWriteTheWriteFinishesThenCaretCShows) {
+  REQUIRE_FAKETIME();
+  for (const int write : {2, 3, 4, 6}) {
+    SCOPED_TRACE("screen write " + std::to_string(write));
+    TempDir dir;
+    RunOptions options = LONG_LINES_SCREEN;
+    options.environment.preload = SCREEN_WRITE_BREAK_SHIM;
+    options.environment.preload_variables = {"BREAK_AT_WRITE=" + std::to_string(write)};
+    const RunResult result = prepare_and_run(dir, long_lines(), options);
+    expect_ended_by_break(result);
+    expect_caret_c_after_all_that_was_drawn(result);
+  }
+}
+
+// A frozen window: the terminal's reader stops, and the run's write waits
+// for room with none of its bytes sent (a continue has made the write
+// before it return). After one press the write goes on once the reader
+// reads again, and "^C" follows; a second press while it still waits ends
+// the run at once, so that the window cannot hold the user.
+TEST(BreakKey, AScreenWriteThatWaitsGoesOnAfterOnePressAndEndsAtTheSecond) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::vector<int> signals_first;
+    std::string keys;
+    int signal;
+    bool caret_c;
+  };
+  const Row rows[] = {
+      {"typed once", {SIGCONT}, "\x03", 0, true},
+      {"sent once", {SIGCONT}, "", SIGINT, true},
+      {"sent twice", {SIGCONT, SIGINT}, "", SIGINT, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    RunOptions options = LONG_LINES_SCREEN;
+    options.terminal.reader_stalls = true;
+    options.user = {.typed_before = "ls\r",
+                    .signals_first = row.signals_first,
+                    .keys = row.keys,
+                    .signal = row.signal,
+                    .when_blocked_in = SYS_write};
+    const RunResult result = prepare_and_run(dir, long_lines(), options);
+    expect_ended_by_break(result);
+    if (row.caret_c) {
+      expect_caret_c_after_all_that_was_drawn(result);
+    } else {
+      EXPECT_EQ(count_of(result.rows, "^C"), 0U);
+      EXPECT_LT(result.output.size(), long_lines_output().size());
+    }
+  }
+}
+
+// The break key after the run's last break check, where it changes neither
+// the screen nor the status: as the failure report is written, or as the
+// process ends after the "...". The keys typed before it are thrown away
+// all the same, as the user meant.
+TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::string collection;  // empty: none
+    int status;
+    std::size_t row;  // below the typed line's echo
+    std::string text;
+  };
+  const Row rows[] = {
+      {"the failure report", "", 2, 3, "Runtime error 002 at 0000:0131."},
+      {"the end", one_line_excerpt(), 0, 4, "..."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("log", "");
+    if (!row.collection.empty()) {
+      dir.write("anech.txt", row.collection);
+    }
+    const RunResult result =
+        run_jokes(dir, {.terminal = {.rows = 6, .columns = 40},
+                        .environment = {.fake_time = MIDNIGHT, .preload = LATE_BREAK_SHIM},
+                        .user = {.typed_before = "ls\r"}});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.row_text(row.row), row.text);
+    EXPECT_EQ(count_of(result.rows, "^C"), 0U);
+    EXPECT_EQ(result.left_for_the_shell, "");
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// In a pipeline the run leaves the terminal's settings alone, so the
+// terminal itself shows a typed Ctrl-C where the cursor stands: the run
+// adds only the line end. A break key sent gets the run's own "^C".
+TEST(BreakKey, InAPipelineCaretCShowsOnce) {
+  REQUIRE_FAKETIME();
+  struct Way {
+    const char* name;
+    std::string keys;
+    int signal;
+  };
+  const Way ways[] = {{"typed", "\x03", 0}, {"sent", "", SIGINT}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    TempDir dir;
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20, .stdout_pipe = true},
+         .environment = {.preload = HELD_COLLECTION_SHIM, .preload_variables = {"HOLD_AT=open"}},
+         .user = {.keys = way.keys, .signal = way.signal, .when_blocked_in = SYS_rt_sigtimedwait}});
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.row_text(2), "^C");
+    EXPECT_EQ(count_of(result.rows, "^C"), 1U);
+    EXPECT_EQ(result.cursor_row, 3);
+    EXPECT_EQ(result.cursor_column, 0);
+    EXPECT_TRUE(result.settings_restored);
   }
 }
 

@@ -39,7 +39,7 @@ int PosixTerminal::width() const {
 
 void PosixTerminal::send(const char* bytes, std::size_t length) {
   set_up_terminal_again();
-  send_all(fd_, bytes, length);
+  send_to_screen(fd_, bytes, length);
 }
 
 void PosixTerminal::discard_input() {

@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 #include "platform/posix/errno_codes.h"
@@ -20,7 +22,12 @@ namespace {
 
 // Globals, because a signal handler may need them at any moment.
 BreakFlag the_break_flag;
+// Every press of the break key in the run, none ever taken back: a screen
+// write that a second one interrupts ends the run.
+std::atomic<int> break_presses = 0;
 int terminal_fd = -1;
+// A run in a pipeline leaves the terminal's settings to the other programs.
+bool settings_left_alone = false;
 termios saved_settings{};
 // Set only once saved_settings holds the settings the terminal had, and
 // before the terminal is changed.
@@ -58,6 +65,14 @@ struct sigaction handled_by(void (*handler)(int)) {
   return action;
 }
 
+// A handler that learns where the signal came from.
+struct sigaction handled_with_origin(void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction action = handled_by(SIG_DFL);
+  action.sa_sigaction = handler;
+  action.sa_flags |= SA_SIGINFO;
+  return action;
+}
+
 void set_handler(int signal, void (*handler)(int)) {
   const struct sigaction action = handled_by(handler);
   ::sigaction(signal, &action, nullptr);
@@ -66,8 +81,7 @@ void set_handler(int signal, void (*handler)(int)) {
 // Installs the handler, unless the signal was ignored when the run started:
 // whoever ignored it (nohup, a shell starting a background job, trap '')
 // meant the run to go on through it.
-void handle_unless_ignored(int signal, void (*handler)(int)) {
-  const struct sigaction action = handled_by(handler);
+void handle_unless_ignored(int signal, const struct sigaction& action) {
   struct sigaction before {};
   if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
     ::sigaction(signal, &before, nullptr);
@@ -96,7 +110,7 @@ void restore_terminal_settings() {
 // as the user's.
 void set_run_settings() {
   const AllSignalsHeld held;
-  if (settings_changed != 0 || !in_foreground()) {
+  if (settings_left_alone || settings_changed != 0 || !in_foreground()) {
     return;
   }
   termios settings{};
@@ -127,8 +141,27 @@ void act_by_default(int signal) {
   ::sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-extern "C" void on_break(int /*signal*/) {
+// Whether the terminal showed the break key itself as it took it: its
+// echo is on (the run left its settings alone) and shows control keys as
+// "^C". Read here rather than at the break check, since a pager in the same
+// pipeline may turn the echo off in between.
+bool terminal_echoed_break_key() {
+  termios settings{};
+  constexpr tcflag_t SHOWN = ECHO | ECHOCTL;
+  return terminal_fd >= 0 && ::tcgetattr(terminal_fd, &settings) == 0 &&
+         (settings.c_lflag & SHOWN) == SHOWN;
+}
+
+// The kernel's own signals (SI_KERNEL) are the terminal's break key; kill()
+// and raise() send theirs as a user.
+extern "C" void on_break(int /*signal*/, siginfo_t* origin, void* /*context*/) {
+  const int saved_errno = errno;
+  if (origin->si_code == SI_KERNEL && terminal_echoed_break_key()) {
+    the_break_flag.shown = 1;
+  }
+  ++break_presses;
   the_break_flag.raised = 1;
+  errno = saved_errno;
 }
 
 extern "C" void on_hang_up_or_terminate(int /*signal*/) {
@@ -241,22 +274,25 @@ void guard_standard_descriptors() {
 // are ignored, so that a closed pipe or a file-size limit becomes a failed
 // write.
 void install_signal_handlers() {
-  handle_unless_ignored(SIGINT, on_break);
-  handle_unless_ignored(SIGTERM, on_hang_up_or_terminate);
-  handle_unless_ignored(SIGHUP, on_hang_up_or_terminate);
+  handle_unless_ignored(SIGINT, handled_with_origin(on_break));
+  const struct sigaction ending = handled_by(on_hang_up_or_terminate);
+  handle_unless_ignored(SIGTERM, ending);
+  handle_unless_ignored(SIGHUP, ending);
+  const struct sigaction fatal = handled_by(on_fatal_signal);
   for (const int signal : OUTSIDE_SIGNALS) {
-    handle_unless_ignored(signal, on_fatal_signal);
+    handle_unless_ignored(signal, fatal);
   }
   for (const int signal : FAULT_SIGNALS) {
-    handle_unless_ignored(signal, on_fatal_signal);
+    handle_unless_ignored(signal, fatal);
   }
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    handle_unless_ignored(signal, on_fatal_signal);
+    handle_unless_ignored(signal, fatal);
   }
+  const struct sigaction job_stop = handled_by(on_job_stop);
   for (const int signal : JOB_STOP_SIGNALS) {
-    handle_unless_ignored(signal, on_job_stop);
+    handle_unless_ignored(signal, job_stop);
   }
-  handle_unless_ignored(SIGCONT, on_continue);
+  handle_unless_ignored(SIGCONT, handled_by(on_continue));
   set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGXFSZ, SIG_IGN);
 }
@@ -282,15 +318,13 @@ BreakFlag& break_flag() {
 }
 
 void set_up_terminal(TerminalHandle terminal) {
-  if (in_a_pipeline()) {
-    return;
-  }
+  settings_left_alone = in_a_pipeline();
   terminal_fd = terminal;
   set_run_settings();
 }
 
 void set_up_terminal_again() {
-  if (settings_changed == 0 && terminal_fd >= 0) {
+  if (settings_changed == 0 && !settings_left_alone && terminal_fd >= 0) {
     set_run_settings();
   }
 }
@@ -306,20 +340,56 @@ void discard_typed_keys() {
 
 void on_interrupted_call() {
   if (the_break_flag.raised != 0) {
-    discard_typed_keys();
     end_process(FAILURE_INTERRUPTED);
   }
 }
 
-void send_all(int fd, const char* bytes, std::size_t length) {
+namespace {
+
+// The first press lets the write go on: what is drawn before the break shows
+// whole, and the writer's break check draws "^C" after it. A second one
+// means the write cannot go on (the terminal's reader has stopped), and the
+// user is not to be held by it.
+void on_interrupted_screen_write() {
+  if (break_presses >= 2) {
+    end_process(FAILURE_INTERRUPTED);
+  }
+}
+
+// Writes all of the bytes to fd across partial writes, calling interrupted()
+// whenever a signal interrupts the write.
+void write_all(int fd, const char* bytes, std::size_t length, void (*interrupted)()) {
   while (length > 0) {
-    const ssize_t written = retry_interrupted([&] { return ::write(fd, bytes, length); });
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) {
+      interrupted();
+      continue;
+    }
     if (written <= 0) {
       return;
     }
     bytes += written;
     length -= static_cast<std::size_t>(written);
   }
+}
+
+// A break key held back while the report was written comes in now: it
+// raises only the flag, which makes end_process() throw the typed keys away.
+void let_held_break_key_in(const sigset_t& run_mask) {
+  if (sigismember(&run_mask, SIGINT) == 0) {
+    const sigset_t set = only(SIGINT);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  }
+}
+
+}  // namespace
+
+void send_all(int fd, const char* bytes, std::size_t length) {
+  write_all(fd, bytes, length, on_interrupted_call);
+}
+
+void send_to_screen(int fd, const char* bytes, std::size_t length) {
+  write_all(fd, bytes, length, on_interrupted_screen_write);
 }
 
 void write_standard_output(const char* bytes, std::size_t length) {
@@ -334,6 +404,7 @@ void end_process_with_output(int status, const char* bytes, std::size_t length) 
   wait_until_writable(STDOUT_FILENO, held.before());
   // If it cannot be written, the exit status still says it.
   write_standard_output(bytes, length);
+  let_held_break_key_in(held.before());
   end_process(status);
 }
 
@@ -341,6 +412,12 @@ void end_process(int status) {
   sigset_t all{};
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
+  // A break key that no check took (it came with the failure report, or
+  // after the last check) ends nothing more, but the keys typed before it
+  // were meant to be cancelled all the same.
+  if (the_break_flag.raised != 0) {
+    discard_typed_keys();
+  }
   restore_terminal_settings();
   ::_exit(status);
 }

@@ -10,7 +10,8 @@
 // A system call that a signal interrupted. If the break key caused it, the
 // process ends here with status 255 and the keys typed so far dropped (the
 // stuck call is how the user gets out); otherwise the caller simply repeats
-// the call. Call only when errno is EINTR.
+// the call. Call only when errno is EINTR. Not for the screen's writes: see
+// send_to_screen().
 void on_interrupted_call();
 
 // Makes a system call, repeating it when a signal other than the break key
@@ -31,6 +32,14 @@ auto retry_interrupted(Call call) {
 // written (the screen or the pipe is gone) is dropped: there is nowhere left
 // to report it.
 void send_all(int fd, const char* bytes, std::size_t length);
+
+// The same for the screen (the terminal, or standard output in its place),
+// the console writer's flush: the break key does not cut it short, since
+// the writer's break check after it draws "^C" below what it sent. A second
+// press while the write still cannot go on (the terminal's reader has
+// stopped) ends the run there, so a frozen window cannot hold the user. A
+// terminal held by Ctrl-S is started again by a typed Ctrl-C itself.
+void send_to_screen(int fd, const char* bytes, std::size_t length);
 
 // Between these, a signal that would end the run from outside, or stop it,
 // waits until release_endings(), where it takes effect: the log, once cut,
