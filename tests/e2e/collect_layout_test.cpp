@@ -74,6 +74,52 @@ TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
             "\r\n"));
 }
 
+// A word carried over from a wrapped row goes on with its sentence: into a
+// line at the speaker's hanging indent, and into a dash that goes on with a
+// small letter. An author line or a quote indented on its own, and the
+// sentence after an attribution, keep their breaks.
+TEST(CollectLayout, ReflowLeavesNoWordAloneInItsSentence) {
+  TempDir dir;
+  dir.write("in.txt",
+            "- Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко разбивала\n"
+            "  рукой кирпич?\n"
+            "%\n"
+            "Если помимо написанного не существует больше ни истины, ни добра, значит, Бог\n"
+            "- это всего лишь книга?\n"
+            "%\n"
+            "Грех, если женщина выглядит менее красивой, чем могла бы быть. - М. Сервантес\n"
+            "Женщина не должна скрывать свою красоту.\n"
+            "%\n"
+            "Есть лишь два радикальных способа борьбы со старостью - молодость и смертность\n"
+            "\t\t-- из записной книжки\n"
+            "%\n"
+            "Он сказал мне тогда слова, которые я запомнил на всю жизнь, слово в слово, вот\n"
+            "    Жизнь прожить - не поле перейти.\n"
+            "%\n");
+  const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(
+      dir.read("anech.txt"),
+      cp866("1. - Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко\r\n"
+            "разбивала рукой кирпич?\r\n"
+            "\r\n"
+            "2. Если помимо написанного не существует больше ни истины, ни добра, значит,\r\n"
+            "Бог - это всего лишь книга?\r\n"
+            "\r\n"
+            "3. Грех, если женщина выглядит менее красивой, чем могла бы быть. - М.\r\n"
+            "Сервантес\r\n"
+            "Женщина не должна скрывать свою красоту.\r\n"
+            "\r\n"
+            "4. Есть лишь два радикальных способа борьбы со старостью - молодость и\r\n"
+            "смертность\r\n"
+            "\t\t-- из записной книжки\r\n"
+            "\r\n"
+            "5. Он сказал мне тогда слова, которые я запомнил на всю жизнь, слово в слово,\r\n"
+            "вот\r\n"
+            "    Жизнь прожить - не поле перейти.\r\n"
+            "\r\n"));
+}
+
 // With --repeat, every joke can come first, in its input order, and
 // --check finds the collection sound.
 TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {

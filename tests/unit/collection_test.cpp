@@ -300,8 +300,13 @@ TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
       {"on and on", "aaaa bbbb cc\ndddd eeee ff\ngg\n", "aaaa bbbb\ncc dddd\neeee ff gg\n"},
       {"a line that fits keeps its break", "aaaa\nbb\n", "aaaa\nbb\n"},
       {"a capital after a short line starts anew", "aaaa bbbb cc\nDd\n", "aaaa bbbb\ncc\nDd\n"},
-      {"a speaker's line", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc\n- dd\n"},
+      {"a speaker's line", "aaaa bbbb cc\n- Dd\n", "aaaa bbbb\ncc\n- Dd\n"},
+      {"a dash and a small letter go on", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc - dd\n"},
       {"an indented line", "aaaa bbbb cc\n\tdd\n", "aaaa bbbb\ncc\n\tdd\n"},
+      {"an indented dash", "aaaa bbbb cc\n  - dd\n", "aaaa bbbb\ncc\n  - dd\n"},
+      {"a speaker's hanging indent", "- aa bbbb cc\n  dd\n", "- aa bbbb\ncc dd\n"},
+      {"an indented paragraph", " aaa bbbb cc\n dd\n", " aaa bbbb\ncc dd\n"},
+      {"two TABs are no hanging indent", "- aa bbbb cc\n\t\tdd\n", "- aa bbbb\ncc\n\t\tdd\n"},
       {"an empty line", "aaaa bbbb cc\n\ndd\n", "aaaa bbbb\ncc\n\ndd\n"},
       {"Cyrillic small letters", "aaaa bbbb cc\n\xE0\xA0\n", "aaaa bbbb\ncc \xE0\xA0\n"},
       {"a word broken at its hyphen is one again", "aaaa bbbb cc-\ndd\n", "aaaa bbbb\ncc-dd\n"},
@@ -329,6 +334,22 @@ TEST(WrapJoke, ReflowsLongLinesThatEndNoSentence) {
   out.clear();
   wrap_joke(prose + " bbbb c.\nDd\n", PROSE_LINE, 0, out);
   EXPECT_EQ(out, prose + " bbbb\r\nc.\r\nDd\r\n");
+}
+
+// A name at a long line's end after an initial, a dash or a stand-in '?' is
+// an attribution: the capital on the next line starts another's sentence.
+TEST(WrapJoke, AnAttributionEndsItsLine) {
+  const std::string prose(PROSE_LINE - 5, 'a');
+  const char* const marks[] = {"M.", "-", "--", "?"};
+  for (const char* mark : marks) {
+    SCOPED_TRACE(mark);
+    std::string out;
+    wrap_joke(prose + " " + mark + " Name\nDd\n", PROSE_LINE, 0, out);
+    EXPECT_EQ(out, prose + " " + mark + "\r\nName\r\nDd\r\n");
+  }
+  std::string out;
+  wrap_joke(prose + " mm Name\nDd\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, prose + " mm\r\nName Dd\r\n");
 }
 
 TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
