@@ -115,6 +115,38 @@ TEST(Collect, RepeatFillsTheJumpRangeWithRisingNumbers) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Text copied from systems that keep letters decomposed (И and its breve,
+// е and its diaeresis) makes the collection its composed form makes, with
+// no letter replaced.
+TEST(Collect, DecomposedLettersComeOutWhole) {
+  TempDir dir;
+  dir.write("composed.txt", "Йод, мой ёлка.\n%\nЁж её съел.\n%\n");
+  dir.write("decomposed.txt",
+            "И\u0306од, мои\u0306 е\u0308лка.\n%\nЕ\u0308ж ее\u0308 съел.\n%\n");
+  const CollectResult composed = run_collect(dir, {{"-o", "composed.col", "composed.txt"}});
+  const CollectResult decomposed = run_collect(dir, {{"-o", "decomposed.col", "decomposed.txt"}});
+  EXPECT_EQ(decomposed.status, 0) << decomposed.err;
+  EXPECT_EQ(dir.read("decomposed.col"), cp866("1. Йод, мой ёлка.\r\n\r\n2. Ёж её съел.\r\n\r\n"));
+  EXPECT_EQ(dir.read("decomposed.col"), dir.read("composed.col"));
+  EXPECT_EQ(decomposed.out.find("replaced"), std::string::npos) << decomposed.out;
+}
+
+// Marks that show nothing are left out, the line and paragraph separators
+// end lines, and each emoji sequence is one '?' at most.
+TEST(Collect, InvisibleMarksStayInvisible) {
+  TempDir dir;
+  dir.write("in.txt",
+            "Семья \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466, "
+            "\U0001F44D\U0001F3FD, \U0001F1F7\U0001F1FA, 1\uFE0F\u20E3\u2028"
+            "\u200Fслева\u202Eнаправо\u2066ли\u2069\u2029конец\n");
+  const CollectResult outcome = run_collect(dir, {{"in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"), cp866("1. Семья ?, ?, ?, 1\r\nслеванаправоли\r\nконец\r\n\r\n"));
+  EXPECT_NE(outcome.out.find("anech.txt: 3 characters code page 866 cannot hold"),
+            std::string::npos)
+      << outcome.out;
+}
+
 // Each refusal names its cause, exits non-zero and leaves no file behind.
 TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
   struct Row {

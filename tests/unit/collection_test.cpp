@@ -40,6 +40,19 @@ TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
        "d\te",
        "abc[2Jd\te", 0, 6},
       {"every line end", "a\r\nb\rc\nd\r\re\n\r", "a\nb\nc\nd\n\ne\n\n", 0, 0},
+      {"line and paragraph separators", "a\u2028b\u2029c", "a\nb\nc", 0, 0},
+      {"letters and their combining marks composed", "И\u0306од е\u0308лка", "Йод ёлка", 0, 0},
+      {"a mark that composes with nothing stays", "x\u0306", "x\u0306", 0, 0},
+      {"joiners, direction marks, overrides, isolates",
+       "a\u200Db\u200Ec\u200Fd\u202Ae\u202Ef\u2066g\u2069h\u200Bi", "abcdefghi", 0, 0},
+      {"a family joined of four is its first",
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!", "\U0001F468!", 0, 0},
+      {"a joiner between letters joins nothing", "a\u200D\U0001F468", "a\U0001F468", 0, 0},
+      {"variation selector and skin tone", "\u2764\uFE0F \U0001F44D\U0001F3FD", "\u2764 \U0001F44D",
+       0, 0},
+      {"a flag's two letters, two flags", "\U0001F1F7\U0001F1FA\U0001F1FA\U0001F1E6.",
+       "\U0001F1F7\U0001F1FA.", 0, 0},
+      {"a keycap is its digit", "1\uFE0F\u20E3", "1", 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
