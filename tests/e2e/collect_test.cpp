@@ -121,8 +121,7 @@ TEST(Collect, RepeatFillsTheJumpRangeWithRisingNumbers) {
 TEST(Collect, DecomposedLettersComeOutWhole) {
   TempDir dir;
   dir.write("composed.txt", "Йод, мой ёлка.\n%\nЁж её съел.\n%\n");
-  dir.write("decomposed.txt",
-            "И\u0306од, мои\u0306 е\u0308лка.\n%\nЕ\u0308ж ее\u0308 съел.\n%\n");
+  dir.write("decomposed.txt", "И\u0306од, мои\u0306 е\u0308лка.\n%\nЕ\u0308ж ее\u0308 съел.\n%\n");
   const CollectResult composed = run_collect(dir, {{"-o", "composed.col", "composed.txt"}});
   const CollectResult decomposed = run_collect(dir, {{"-o", "decomposed.col", "decomposed.txt"}});
   EXPECT_EQ(decomposed.status, 0) << decomposed.err;
@@ -343,6 +342,62 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
     EXPECT_EQ(outcome.err.starts_with("jokes-collect: in.txt:"), row.note[0] != '\0');
     EXPECT_TRUE(outcome.err.starts_with(row.note)) << outcome.err;
   }
+}
+
+// The advice for a file that is not UTF-8 names the set its letters read
+// in, and that set reads it; a --from that shows its letters as boxes is
+// said to, naming the set that would not.
+TEST(Collect, NamesTheSetAFileLooksLike) {
+  struct Row {
+    const char* name;
+    std::string input;
+    const char* advice;
+    const char* jokes;
+  };
+  // "Съешь ещё булок, Ёж." and, in KOI8-U, "Їжак і єнот з'їли ґудзик."
+  const Row rows[] = {
+      {"MacCyrillic", "\x91\xFA\xE5\xF8\xFC \xE5\xF9\xDE \xE1\xF3\xEB\xEE\xEA, \xDD\xE6.\n",
+       "the file looks like MacCyrillic: read it with --from MacCyrillic\n",
+       "1. Съешь ещё булок, Ёж.\r\n\r\n"},
+      {"ISO-8859-5", "\xC1\xEA\xD5\xE8\xEC \xD5\xE9\xF1 \xD1\xE3\xDB\xDE\xDA, \xA1\xD6.\n",
+       "the file looks like ISO-8859-5: read it with --from ISO-8859-5\n",
+       "1. Съешь ещё булок, Ёж.\r\n\r\n"},
+      {"KOI8-U",
+       "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD\xD5\xC4\xDA\xC9\xCB.\n",
+       "the file looks like KOI8-U: read it with --from KOI8-U\n",
+       "1. Їжак i єнот з'їли гудзик.\r\n\r\n"},
+      {"UTF-16LE without a mark",
+       std::string("\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04\n\0", 18),
+       "in.txt: UTF-16 without a byte-order mark, by its zero bytes;\n"
+       "read it with --from UTF-16LE\n",
+       "1. Ёж и кот\r\n\r\n"},
+      {"UTF-16BE without a mark",
+       std::string("\x04\x01\x04\x36\0 \x04\x38\0 \x04\x3A\x04\x3E\x04\x42\0\n", 18),
+       "read it with --from UTF-16BE\n", "1. Ёж и кот\r\n\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.input);
+    const CollectResult refused = run_collect(dir, {{"in.txt"}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.ends_with(row.advice)) << refused.err;
+    const std::string from = refused.err.substr(refused.err.rfind(' ') + 1);
+    const CollectResult read =
+        run_collect(dir, {{"--from", from.substr(0, from.size() - 1), "in.txt"}});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err.find("warning: --from"), std::string::npos) << read.err;
+    EXPECT_EQ(dir.read("anech.txt"), cp866(row.jokes));
+  }
+  TempDir dir;
+  dir.write("in.txt", rows[2].input);
+  const CollectResult boxes = run_collect(dir, {{"--from", "KOI8-R", "in.txt"}});
+  EXPECT_EQ(boxes.status, 0) << boxes.err;
+  EXPECT_TRUE(
+      boxes.err.starts_with("jokes-collect: in.txt: warning: --from KOI8-R shows 5 letters\n"
+                            "as box-drawing or control characters;\n"
+                            "the file looks like KOI8-U: read it with --from KOI8-U\n"))
+      << boxes.err;
 }
 
 // A collection read back loses its numbers but keeps a joke's empty line

@@ -125,7 +125,7 @@ TEST(IsCollection, NumberedFromOneWithCrLfOnly) {
   }
 }
 
-TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
+TEST(LikelyCharset, NamesTheSetByItsLetters) {
   struct Row {
     const char* name;
     std::string bytes;
@@ -136,6 +136,30 @@ TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
       {"CP1251", "\xCE\xED\xEE \xE8 \xEA\xEE\xF2, \xB8\xE6.", LikelyCharset::CP1251},
       {"KOI8-R", "\xEF\xCE\xCF \xC9 \xCB\xCF\xD4, \xA3\xD6.", LikelyCharset::KOI8_R},
       {"CP866", "\x8E\xAD\xAE \xA8 \xAA\xAE\xE2, \xF1\xA6.", LikelyCharset::CP866},
+      // "Съешь же ещё этих булок, Ёж.": capitals tell MacCyrillic from CP1251
+      {"CP1251 with capitals",
+       "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, "
+       "\xA8\xE6.",
+       LikelyCharset::CP1251},
+      {"MacCyrillic",
+       "\x91\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xDE \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, "
+       "\xDD\xE6.",
+       LikelyCharset::MAC_CYRILLIC},
+      {"ISO-8859-5",
+       "\xC1\xEA\xD5\xE8\xEC \xD6\xD5 \xD5\xE9\xF1 \xED\xE2\xD8\xE5 \xD1\xE3\xDB\xDE\xDA, "
+       "\xA1\xD6.",
+       LikelyCharset::ISO_8859_5},
+      // "Їжак і єнот з'їли ґудзик.": KOI8-R shows ї і є ґ as boxes
+      {"KOI8-U",
+       "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD\xD5\xC4\xDA\xC9\xCB.",
+       LikelyCharset::KOI8_U},
+      // "Ёж и кот." without a byte-order mark
+      {"UTF-16LE", std::string("\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04.\0", 18),
+       LikelyCharset::UTF16_LE},
+      {"UTF-16BE", std::string("\x04\x01\x04\x36\0 \x04\x38\0 \x04\x3A\x04\x3E\x04\x42\0.", 18),
+       LikelyCharset::UTF16_BE},
+      {"a fortune index's header", std::string("\0\0\0\x02\0\0\0\x5C\0\0\x01\x2A\0\0\0\x1C", 16),
+       LikelyCharset::UNKNOWN},
       {"UTF-8 with a bad byte", "Оно и \xFF кот", LikelyCharset::DAMAGED_UTF8},
       {"Latin-1", "caf\xE9 cr\xE8me", LikelyCharset::UNKNOWN},
       {"overlong forms", "a\xC0\xAE\xE0\x80\x9B", LikelyCharset::UNKNOWN},
@@ -144,6 +168,22 @@ TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(likely_charset(row.bytes), row.charset);
   }
+}
+
+// The letters a set named shows as boxes or controls, counted against the
+// set the text looks like; names as --from takes them.
+TEST(LikelyCharset, CountsTheLettersASetLoses) {
+  const std::string koi8_u = "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD";
+  EXPECT_EQ(letters_lost(koi8_u, LikelyCharset::KOI8_R, LikelyCharset::KOI8_U), 5U);
+  EXPECT_EQ(letters_lost(koi8_u, LikelyCharset::KOI8_U, LikelyCharset::KOI8_U), 0U);
+  EXPECT_EQ(letters_lost("\xEE\xED\xEE", LikelyCharset::CP866, LikelyCharset::CP1251), 0U);
+  EXPECT_EQ(letters_lost("\xC0\xC1", LikelyCharset::CP866, LikelyCharset::CP1251), 2U);
+  EXPECT_EQ(charset_named("koi8-r"), LikelyCharset::KOI8_R);
+  EXPECT_EQ(charset_named("WINDOWS-1251"), LikelyCharset::CP1251);
+  EXPECT_EQ(charset_named("ibm866"), LikelyCharset::CP866);
+  EXPECT_EQ(charset_named("MAC-CYRILLIC"), LikelyCharset::MAC_CYRILLIC);
+  EXPECT_EQ(charset_named("ISO_8859-5"), LikelyCharset::ISO_8859_5);
+  EXPECT_EQ(charset_named("CP1252"), LikelyCharset::UNKNOWN);
 }
 
 TEST(Utf16ToUtf8, PairsAndDamage) {
