@@ -162,7 +162,7 @@ int parse_options(int argc, char** argv, Options& options) {
         print_help();
         return EXIT_OK;
       case 'V':
-        std::printf("%s 1.0.0\n", PROGRAM);
+        std::printf("%s %s\n", PROGRAM, JOKES_VERSION);
         return EXIT_OK;
       case ':':
         return usage_error(

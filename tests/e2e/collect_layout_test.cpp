@@ -164,10 +164,19 @@ TEST(CollectLayout, WritesTheSameJokeOnce) {
   const CollectResult outcome = run_collect(dir, {{"a.txt", "b.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"), "1. one\r\n\r\n2. two\r\nlines\r\n\r\n3. three\r\n\r\n");
-  EXPECT_NE(outcome.out.find("anech.txt: 3 jokes (3 different), 39 bytes\n"
-                             "anech.txt: 1 joke left out as repeats of one before\n"),
-            std::string::npos)
+  EXPECT_TRUE(outcome.out.starts_with("anech.txt: 4 jokes read, 1 repeat dropped, 3 written\n"))
       << outcome.out;
+}
+
+// One line says what was read, dropped and written, and the copies that
+// fill the size asked for.
+TEST(CollectLayout, TheSummarySaysWhatWasReadAndWritten) {
+  TempDir dir;
+  dir.write("in.txt", "one\n\ntwo\n\none\n");
+  const CollectResult outcome = run_collect(dir, {{"--size=50", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt").size(), 50U);
+  EXPECT_EQ(outcome.out, "anech.txt: 3 jokes read, 1 repeat dropped, 2 written and 3 copies\n");
 }
 
 // What runs of jokes would do with a collection, and the exit status that

@@ -483,7 +483,7 @@ TEST(Collect, BadInputNeverReachesTheCollection) {
        "1. abc[2Jd\te\r\n\r\n", "5 control characters in the input left out"},
       {"lone CR, LF and CR LF line ends", "old\rmac\r\rnew\nunix\n\ndos\r\nfile\r\n",
        "1. old\r\nmac\r\n\r\n2. new\r\nunix\r\n\r\n3. dos\r\nfile\r\n\r\n",
-       "3 jokes (3 different), 47 bytes"},
+       "3 jokes read, 0 repeats dropped, 3 written\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -609,7 +609,7 @@ TEST(Collect, DashAsOutputIsStandardOutput) {
   const CollectResult outcome = run_collect(dir, {{"-o", "-", "in.txt"}});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "1. joke\r\n\r\n");
-  EXPECT_NE(outcome.err.find("standard output: 1 joke (1 different), 11 bytes\n"),
+  EXPECT_NE(outcome.err.find("standard output: 1 joke read, 0 repeats dropped, 1 written\n"),
             std::string::npos)
       << outcome.err;
   EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
@@ -676,6 +676,14 @@ void expect_rows_fit_80_columns(const std::string& text) {
 }
 
 }  // namespace
+
+// The version is the one the project is built as.
+TEST(Collect, VersionIsTheBuildsOwn) {
+  TempDir dir;
+  const CollectResult outcome = run_collect(dir, {{"--version"}});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, std::string("jokes-collect ") + JOKES_VERSION + "\n");
+}
 
 TEST(Collect, HelpFitsEightyColumns) {
   TempDir dir;
