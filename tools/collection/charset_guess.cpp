@@ -190,7 +190,7 @@ long score_of(std::string_view bytes, const Meanings& meanings) {
 }
 
 const SingleByteSet* set_of(LikelyCharset charset) {
-  const auto found = std::ranges::find_if(
+  const auto* const found = std::ranges::find_if(
       SETS, [charset](const SingleByteSet& set) { return set.charset == charset; });
   return found == SETS.end() ? nullptr : &*found;
 }
