@@ -39,13 +39,15 @@ make_source() {
 # prepare DIR SIZE: the jokes collection of at least SIZE bytes, and a fortune
 # database holding the same entries as often.
 prepare() {
-  local dir="$1" size="$2" copies distinct total i
+  local dir="$1" size="$2" copies distinct added i
   mkdir -p "$dir"
   [ -f "$dir/anech.txt" ] && [ -f "$dir/fortunes.dat" ] && return 0
   make_source > "$out/source.txt"
-  read -r total distinct < <("$build/tools/jokes-collect" -f -s "$size" -o "$dir/anech.txt" \
-    "$out/source.txt" | sed -n 's/.*: \([0-9]*\) jokes (\([0-9]*\) different).*/\1 \2/p')
-  copies=$(( (total + distinct - 1) / distinct ))
+  # "..., 20050 written and 470 copies", or no copies at all
+  read -r distinct added < <("$build/tools/jokes-collect" -f -s "$size" -o "$dir/anech.txt" \
+    "$out/source.txt" | sed -n -e 's/.*, \([0-9]*\) written and \([0-9]*\) cop.*/\1 \2/p' \
+    -e 's/.*, \([0-9]*\) written$/\1 0/p')
+  copies=$(( (distinct + added + distinct - 1) / distinct ))
   : > "$dir/fortunes"
   for ((i = 0; i < copies; i++)); do cat "$out/source.txt" >> "$dir/fortunes"; done
   strfile -s "$dir/fortunes" "$dir/fortunes.dat" >/dev/null

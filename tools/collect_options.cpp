@@ -29,10 +29,12 @@ void print_help() {
       "  or:  %s --check COLLECTION\n"
       "Make a joke collection for jokes(6): the jokes of each FILE, numbered \"1. \",\n"
       "\"2. \", ..., in code page 866 with CR LF line ends, rows at most %zu columns\n"
-      "wide. A line too wide goes on in the next where that continues its sentence;\n"
-      "speakers' lines, indented lines and lines that fit keep their breaks.\n"
-      "Characters the code page lacks get a look-alike where one exists (\"(C)\" for\n"
-      "the copyright sign), else '?'. A joke given twice is written once.\n"
+      "wide. A line too wide goes on in the next where that continues its sentence\n"
+      "(at its hanging indent too); speakers' lines, lines indented otherwise and\n"
+      "lines that fit keep their breaks. Letters are composed with their accents\n"
+      "and invisible marks left out; characters the code page lacks get a\n"
+      "look-alike where one exists (\"(C)\" for the copyright sign), else '?', one\n"
+      "for a whole emoji. A joke given twice is written once.\n"
       "\n"
       "Each FILE is read on its own, its jokes after those of the FILE before. A FILE\n"
       "with lines holding only \"%%\" is read as a fortune file; a collection such as\n"
@@ -63,7 +65,8 @@ void print_help() {
       "  -V, --version      show the version and exit\n"
       "\n"
       "A FILE that is not valid UTF-8 is refused without --from, naming the set it\n"
-      "looks like. Inputs of more than %zu MiB in all are refused.\n"
+      "looks like; UTF-16 without a byte-order mark is read with --from UTF-16LE\n"
+      "or UTF-16BE. Inputs of more than %zu MiB in all are refused.\n"
       "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage; with\n"
       "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe.\n",
       PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH,
@@ -162,7 +165,7 @@ int parse_options(int argc, char** argv, Options& options) {
         print_help();
         return EXIT_OK;
       case 'V':
-        std::printf("%s 1.0.0\n", PROGRAM);
+        std::printf("%s %s\n", PROGRAM, JOKES_VERSION);
         return EXIT_OK;
       case ':':
         return usage_error(

@@ -16,7 +16,8 @@ struct NamedCodePage {
 
 // Without the C library's iconv, the names of the sets old joke files are
 // kept in, and their code pages.
-constexpr std::array<NamedCodePage, 9> CODE_PAGES = {{
+// UTF-16 is read by the tool's own decoder, but named here to be known.
+constexpr std::array<NamedCodePage, 13> CODE_PAGES = {{
     {"CP1251", 1251},
     {"WINDOWS-1251", 1251},
     {"KOI8-R", 20866},
@@ -24,8 +25,12 @@ constexpr std::array<NamedCodePage, 9> CODE_PAGES = {{
     {"CP866", 866},
     {"IBM866", 866},
     {"ISO-8859-5", 28595},
+    {"MACCYRILLIC", 10007},
+    {"MAC-CYRILLIC", 10007},
     {"CP1252", 1252},
     {"UTF-8", CP_UTF8},
+    {"UTF-16LE", 1200},
+    {"UTF-16BE", 1201},
 }};
 
 UINT code_page_of(const std::string& charset) {

@@ -154,7 +154,7 @@ bool read_open(int fd, const std::string& name, const Reading& reading, std::siz
       complain(name, errno);
       return false;
     case ReadEnd::NOT_TEXT:
-      complain_not_text(name);
+      complain_not_text(name, text);
       return false;
     case ReadEnd::TOO_LARGE:
       complain_too_large(name, already, 0);

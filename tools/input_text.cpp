@@ -25,10 +25,23 @@ std::string place_of(std::string_view bytes, std::size_t at) {
                    static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
 }
 
+bool is_utf16(LikelyCharset charset) {
+  return charset == LikelyCharset::UTF16_LE || charset == LikelyCharset::UTF16_BE;
+}
+
+void complain_utf16(const std::string& name, LikelyCharset likely) {
+  complain(formatted(
+      translated(
+          "%s: UTF-16 without a byte-order mark, by its zero bytes;\nread it with --from %s"),
+      name.c_str(), charset_name(likely)));
+}
+
 void complain_not_utf8(const std::string& name, std::string_view bytes, std::size_t at) {
   const LikelyCharset likely = likely_charset(bytes);
   const std::string where = name + ": " + place_of(bytes, at);
-  if (const char* charset = charset_name(likely); charset != nullptr) {
+  if (is_utf16(likely)) {
+    complain_utf16(name, likely);
+  } else if (const char* charset = charset_name(likely); charset != nullptr) {
     complain(
         formatted(translated("%s is not UTF-8;\nthe file looks like %s: read it with --from %s"),
                   where.c_str(), charset, charset));
@@ -42,7 +55,22 @@ void complain_not_utf8(const std::string& name, std::string_view bytes, std::siz
   }
 }
 
-bool convert(const std::string& name, const std::string& from, std::string& bytes) {
+// Says so when the set --from names shows as boxes or controls what the set
+// the bytes look like reads as letters (KOI8-U's ї є ґ і read as KOI8-R).
+void warn_of_lost_letters(const std::string& name, const std::string& from,
+                          std::string_view bytes) {
+  const LikelyCharset named = charset_named(from);
+  const LikelyCharset likely = likely_charset(bytes);
+  if (const std::size_t lost = letters_lost(bytes, named, likely); lost > 0) {
+    complain(formatted(translated("%s: warning: --from %s shows %s\nas box-drawing or control "
+                                  "characters;\nthe file looks like %s: read it with --from %s"),
+                       name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
+                       charset_name(likely), charset_name(likely)));
+  }
+}
+
+bool convert(const std::string& name, const Reading& reading, const std::string& from,
+             std::string& bytes) {
   std::string text;
   text.reserve(bytes.size());
   if (std::size_t bad_at = 0; !convert_to_utf8(from, bytes, text, bad_at)) {
@@ -52,17 +80,23 @@ bool convert(const std::string& name, const std::string& from, std::string& byte
                  : formatted(translated("%s: is not %s"), name.c_str(), from.c_str()));
     return false;
   }
+  if (!reading.quiet) {
+    warn_of_lost_letters(name, from, bytes);
+  }
   bytes.swap(text);
   return true;
 }
 
-bool convert_utf16(const std::string& name, bool big_endian, std::string& bytes) {
+// UTF-16 from `skip` on (past its byte-order mark, if it has one).
+bool convert_utf16(const std::string& name, bool big_endian, std::size_t skip, std::string& bytes) {
   std::string text;
   text.reserve(bytes.size());
-  const std::string_view body = std::string_view(bytes).substr(2);
+  const std::string_view body = std::string_view(bytes).substr(skip);
   if (std::size_t bad_at = 0; !utf16_to_utf8(body, big_endian, text, bad_at)) {
-    complain(formatted(translated("%s: UTF-16 (by its byte-order mark) damaged at byte %zu"),
-                       name.c_str(), bad_at + 2));
+    complain(skip > 0
+                 ? formatted(translated("%s: UTF-16 (by its byte-order mark) damaged at byte %zu"),
+                             name.c_str(), bad_at + skip)
+                 : formatted(translated("%s: UTF-16 damaged at byte %zu"), name.c_str(), bad_at));
     return false;
   }
   bytes.swap(text);
@@ -72,6 +106,18 @@ bool convert_utf16(const std::string& name, bool big_endian, std::string& bytes)
 bool holds_more_than_ascii(std::string_view bytes) {
   return std::any_of(bytes.begin(), bytes.end(),
                      [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+// The byte order --from names for UTF-16 ("UTF-16LE", "utf16be"); UNKNOWN
+// for any other set.
+LikelyCharset utf16_named(std::string from) {
+  std::erase(from, '-');
+  std::transform(from.begin(), from.end(), from.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (from == "UTF16LE") {
+    return LikelyCharset::UTF16_LE;
+  }
+  return from == "UTF16BE" ? LikelyCharset::UTF16_BE : LikelyCharset::UNKNOWN;
 }
 
 // "utf-8", "UTF8": the set that needs no conversion.
@@ -85,7 +131,7 @@ bool names_utf8(std::string from) {
 bool decode(const std::string& name, const Reading& reading, std::string& bytes) {
   const ByteOrderMark mark = byte_order_mark(bytes);
   if (mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE) {
-    return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, bytes);
+    return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, 2, bytes);
   }
   if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
     complain(formatted(translated("%s: UTF-32 (by its byte-order mark), which is not read here;\n"
@@ -100,6 +146,12 @@ bool decode(const std::string& name, const Reading& reading, std::string& bytes)
   }
   const std::size_t invalid_at = first_invalid_utf8(bytes);
   const bool valid = invalid_at == bytes.size();
+  // UTF-16 without its mark, as --from names it: its Cyrillic would pass
+  // the check for UTF-8 below, every byte of it being one of ASCII.
+  if (const LikelyCharset named = utf16_named(reading.from);
+      mark == ByteOrderMark::NONE && named != LikelyCharset::UNKNOWN) {
+    return convert_utf16(name, named == LikelyCharset::UTF16_BE, 0, bytes);
+  }
   if (mark == ByteOrderMark::NONE && !reading.from.empty()) {
     // A UTF-8 file given beside old ones would only be garbled by the set.
     if (valid && holds_more_than_ascii(bytes) && !names_utf8(reading.from)) {
@@ -109,12 +161,12 @@ bool decode(const std::string& name, const Reading& reading, std::string& bytes)
       }
       return true;
     }
-    return convert(name, reading.from, bytes);
+    return convert(name, reading, reading.from, bytes);
   }
   // A collection is in code page 866 by its format, so that one can be given
   // beside UTF-8 files.
   if (mark == ByteOrderMark::NONE && !valid && is_collection(bytes)) {
-    return convert(name, COLLECTION_CHARSET, bytes);
+    return convert(name, reading, COLLECTION_CHARSET, bytes);
   }
   if (!valid) {
     complain_not_utf8(name, bytes, invalid_at);
@@ -124,7 +176,11 @@ bool decode(const std::string& name, const Reading& reading, std::string& bytes)
 
 }  // namespace
 
-void complain_not_text(const std::string& name) {
+void complain_not_text(const std::string& name, std::string_view bytes) {
+  if (const LikelyCharset likely = likely_charset(bytes); is_utf16(likely)) {
+    complain_utf16(name, likely);
+    return;
+  }
   complain(formatted(translated("%s: not a text file (a fortune index, say)"), name.c_str()));
 }
 
@@ -133,7 +189,7 @@ bool decode_input(const std::string& name, const Reading& reading, std::string& 
     return false;
   }
   if (bytes.find('\0') != std::string::npos) {
-    complain_not_text(name);
+    complain_not_text(name, bytes);
     return false;
   }
   return true;

@@ -34,6 +34,28 @@ void warn_of_stops(const Collection& collection) {
                LAST_JUMP, EXCERPT_ROWS, count_of(collection.bytes.size(), "byte", "bytes").c_str());
 }
 
+// "anech.txt: 20899 jokes read, 849 repeats dropped, 20050 written and 470
+// copies": every joke counts once as read, the jokes written are the
+// different ones, and copies are what --repeat or --size adds after them.
+std::string jokes_line(const std::string& name, const Collection& collection) {
+  const std::size_t read = collection.distinct + collection.repeats;
+  const std::size_t copies = collection.jokes - collection.distinct;
+  const std::string counts[] = {
+      formatted(translated_count(read, "%zu joke read", "%zu jokes read"), read),
+      formatted(translated_count(collection.repeats, "%zu repeat dropped", "%zu repeats dropped"),
+                collection.repeats),
+      formatted(translated_count(collection.distinct, "%zu written", "%zu written"),
+                collection.distinct),
+      formatted(translated_count(copies, "and %zu copy", "and %zu copies"), copies)};
+  // The parts carry the words, each in the form its number wants.
+  if (copies == 0) {
+    return formatted("%s: %s, %s, %s\n", name.c_str(), counts[0].c_str(), counts[1].c_str(),
+                     counts[2].c_str());
+  }
+  return formatted("%s: %s, %s, %s %s\n", name.c_str(), counts[0].c_str(), counts[1].c_str(),
+                   counts[2].c_str(), counts[3].c_str());
+}
+
 // What was made, and what of the input did not make it as it was. With the
 // collection on standard output, the summary goes to standard error.
 void print_summary(const Options& options, const Collection& collection) {
@@ -42,13 +64,7 @@ void print_summary(const Options& options, const Collection& collection) {
       to_standard_output ? translated("standard output") : printable(options.output);
   if (!options.quiet) {
     FILE* summary = to_standard_output ? stderr : stdout;
-    std::fprintf(summary, translated("%s: %s (%zu different), %s\n"), name.c_str(),
-                 count_of(collection.jokes, "joke", "jokes").c_str(), collection.distinct,
-                 count_of(collection.bytes.size(), "byte", "bytes").c_str());
-    if (collection.repeats > 0) {
-      std::fprintf(summary, translated("%s: %s left out as repeats of one before\n"), name.c_str(),
-                   count_of(collection.repeats, "joke", "jokes").c_str());
-    }
+    std::fputs(jokes_line(name, collection).c_str(), summary);
     if (collection.replaced > 0) {
       std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
                    name.c_str(), count_of(collection.replaced, "character", "characters").c_str());

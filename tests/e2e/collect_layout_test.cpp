@@ -74,6 +74,52 @@ TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
             "\r\n"));
 }
 
+// A word carried over from a wrapped row goes on with its sentence: into a
+// line at the speaker's hanging indent, and into a dash that goes on with a
+// small letter. An author line or a quote indented on its own, and the
+// sentence after an attribution, keep their breaks.
+TEST(CollectLayout, ReflowLeavesNoWordAloneInItsSentence) {
+  TempDir dir;
+  dir.write("in.txt",
+            "- Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко разбивала\n"
+            "  рукой кирпич?\n"
+            "%\n"
+            "Если помимо написанного не существует больше ни истины, ни добра, значит, Бог\n"
+            "- это всего лишь книга?\n"
+            "%\n"
+            "Грех, если женщина выглядит менее красивой, чем могла бы быть. - М. Сервантес\n"
+            "Женщина не должна скрывать свою красоту.\n"
+            "%\n"
+            "Есть лишь два радикальных способа борьбы со старостью - молодость и смертность\n"
+            "\t\t-- из записной книжки\n"
+            "%\n"
+            "Он сказал мне тогда слова, которые я запомнил на всю жизнь, слово в слово, вот\n"
+            "    Жизнь прожить - не поле перейти.\n"
+            "%\n");
+  const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(
+      dir.read("anech.txt"),
+      cp866("1. - Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко\r\n"
+            "разбивала рукой кирпич?\r\n"
+            "\r\n"
+            "2. Если помимо написанного не существует больше ни истины, ни добра, значит,\r\n"
+            "Бог - это всего лишь книга?\r\n"
+            "\r\n"
+            "3. Грех, если женщина выглядит менее красивой, чем могла бы быть. - М.\r\n"
+            "Сервантес\r\n"
+            "Женщина не должна скрывать свою красоту.\r\n"
+            "\r\n"
+            "4. Есть лишь два радикальных способа борьбы со старостью - молодость и\r\n"
+            "смертность\r\n"
+            "\t\t-- из записной книжки\r\n"
+            "\r\n"
+            "5. Он сказал мне тогда слова, которые я запомнил на всю жизнь, слово в слово,\r\n"
+            "вот\r\n"
+            "    Жизнь прожить - не поле перейти.\r\n"
+            "\r\n"));
+}
+
 // With --repeat, every joke can come first, in its input order, and
 // --check finds the collection sound.
 TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
@@ -118,10 +164,19 @@ TEST(CollectLayout, WritesTheSameJokeOnce) {
   const CollectResult outcome = run_collect(dir, {{"a.txt", "b.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(dir.read("anech.txt"), "1. one\r\n\r\n2. two\r\nlines\r\n\r\n3. three\r\n\r\n");
-  EXPECT_NE(outcome.out.find("anech.txt: 3 jokes (3 different), 39 bytes\n"
-                             "anech.txt: 1 joke left out as repeats of one before\n"),
-            std::string::npos)
+  EXPECT_TRUE(outcome.out.starts_with("anech.txt: 4 jokes read, 1 repeat dropped, 3 written\n"))
       << outcome.out;
+}
+
+// One line says what was read, dropped and written, and the copies that
+// fill the size asked for.
+TEST(CollectLayout, TheSummarySaysWhatWasReadAndWritten) {
+  TempDir dir;
+  dir.write("in.txt", "one\n\ntwo\n\none\n");
+  const CollectResult outcome = run_collect(dir, {{"--size=50", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt").size(), 50U);
+  EXPECT_EQ(outcome.out, "anech.txt: 3 jokes read, 1 repeat dropped, 2 written and 3 copies\n");
 }
 
 // What runs of jokes would do with a collection, and the exit status that

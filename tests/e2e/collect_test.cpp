@@ -115,6 +115,37 @@ TEST(Collect, RepeatFillsTheJumpRangeWithRisingNumbers) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Text copied from systems that keep letters decomposed (И and its breve,
+// е and its diaeresis) makes the collection its composed form makes, with
+// no letter replaced.
+TEST(Collect, DecomposedLettersComeOutWhole) {
+  TempDir dir;
+  dir.write("composed.txt", "Йод, мой ёлка.\n%\nЁж её съел.\n%\n");
+  dir.write("decomposed.txt", "И\u0306од, мои\u0306 е\u0308лка.\n%\nЕ\u0308ж ее\u0308 съел.\n%\n");
+  const CollectResult composed = run_collect(dir, {{"-o", "composed.col", "composed.txt"}});
+  const CollectResult decomposed = run_collect(dir, {{"-o", "decomposed.col", "decomposed.txt"}});
+  EXPECT_EQ(decomposed.status, 0) << decomposed.err;
+  EXPECT_EQ(dir.read("decomposed.col"), cp866("1. Йод, мой ёлка.\r\n\r\n2. Ёж её съел.\r\n\r\n"));
+  EXPECT_EQ(dir.read("decomposed.col"), dir.read("composed.col"));
+  EXPECT_EQ(decomposed.out.find("replaced"), std::string::npos) << decomposed.out;
+}
+
+// Marks that show nothing are left out, the line and paragraph separators
+// end lines, and each emoji sequence is one '?' at most.
+TEST(Collect, InvisibleMarksStayInvisible) {
+  TempDir dir;
+  dir.write("in.txt",
+            "Семья \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466, "
+            "\U0001F44D\U0001F3FD, \U0001F1F7\U0001F1FA, 1\uFE0F\u20E3\u2028"
+            "\u200Fслева\u202Eнаправо\u2066ли\u2069\u2029конец\n");
+  const CollectResult outcome = run_collect(dir, {{"in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"), cp866("1. Семья ?, ?, ?, 1\r\nслеванаправоли\r\nконец\r\n\r\n"));
+  EXPECT_NE(outcome.out.find("anech.txt: 3 characters code page 866 cannot hold"),
+            std::string::npos)
+      << outcome.out;
+}
+
 // Each refusal names its cause, exits non-zero and leaves no file behind.
 TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
   struct Row {
@@ -313,6 +344,62 @@ TEST(Collect, ReadsOldFilesAsTheyAre) {
   }
 }
 
+// The advice for a file that is not UTF-8 names the set its letters read
+// in, and that set reads it; a --from that shows its letters as boxes is
+// said to, naming the set that would not.
+TEST(Collect, NamesTheSetAFileLooksLike) {
+  struct Row {
+    const char* name;
+    std::string input;
+    const char* advice;
+    const char* jokes;
+  };
+  // "Съешь ещё булок, Ёж." and, in KOI8-U, "Їжак і єнот з'їли ґудзик."
+  const Row rows[] = {
+      {"MacCyrillic", "\x91\xFA\xE5\xF8\xFC \xE5\xF9\xDE \xE1\xF3\xEB\xEE\xEA, \xDD\xE6.\n",
+       "the file looks like MacCyrillic: read it with --from MacCyrillic\n",
+       "1. Съешь ещё булок, Ёж.\r\n\r\n"},
+      {"ISO-8859-5", "\xC1\xEA\xD5\xE8\xEC \xD5\xE9\xF1 \xD1\xE3\xDB\xDE\xDA, \xA1\xD6.\n",
+       "the file looks like ISO-8859-5: read it with --from ISO-8859-5\n",
+       "1. Съешь ещё булок, Ёж.\r\n\r\n"},
+      {"KOI8-U",
+       "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD\xD5\xC4\xDA\xC9\xCB.\n",
+       "the file looks like KOI8-U: read it with --from KOI8-U\n",
+       "1. Їжак i єнот з'їли гудзик.\r\n\r\n"},
+      {"UTF-16LE without a mark",
+       std::string("\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04\n\0", 18),
+       "in.txt: UTF-16 without a byte-order mark, by its zero bytes;\n"
+       "read it with --from UTF-16LE\n",
+       "1. Ёж и кот\r\n\r\n"},
+      {"UTF-16BE without a mark",
+       std::string("\x04\x01\x04\x36\0 \x04\x38\0 \x04\x3A\x04\x3E\x04\x42\0\n", 18),
+       "read it with --from UTF-16BE\n", "1. Ёж и кот\r\n\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.input);
+    const CollectResult refused = run_collect(dir, {{"in.txt"}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.ends_with(row.advice)) << refused.err;
+    const std::string from = refused.err.substr(refused.err.rfind(' ') + 1);
+    const CollectResult read =
+        run_collect(dir, {{"--from", from.substr(0, from.size() - 1), "in.txt"}});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err.find("warning: --from"), std::string::npos) << read.err;
+    EXPECT_EQ(dir.read("anech.txt"), cp866(row.jokes));
+  }
+  TempDir dir;
+  dir.write("in.txt", rows[2].input);
+  const CollectResult boxes = run_collect(dir, {{"--from", "KOI8-R", "in.txt"}});
+  EXPECT_EQ(boxes.status, 0) << boxes.err;
+  EXPECT_TRUE(
+      boxes.err.starts_with("jokes-collect: in.txt: warning: --from KOI8-R shows 5 letters\n"
+                            "as box-drawing or control characters;\n"
+                            "the file looks like KOI8-U: read it with --from KOI8-U\n"))
+      << boxes.err;
+}
+
 // A collection read back loses its numbers but keeps a joke's empty line
 // (one made from fortunes) and is read in code page 866 beside UTF-8 files.
 TEST(Collect, ReadsACollectionBackAsItsJokes) {
@@ -396,7 +483,7 @@ TEST(Collect, BadInputNeverReachesTheCollection) {
        "1. abc[2Jd\te\r\n\r\n", "5 control characters in the input left out"},
       {"lone CR, LF and CR LF line ends", "old\rmac\r\rnew\nunix\n\ndos\r\nfile\r\n",
        "1. old\r\nmac\r\n\r\n2. new\r\nunix\r\n\r\n3. dos\r\nfile\r\n\r\n",
-       "3 jokes (3 different), 47 bytes"},
+       "3 jokes read, 0 repeats dropped, 3 written\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -522,7 +609,7 @@ TEST(Collect, DashAsOutputIsStandardOutput) {
   const CollectResult outcome = run_collect(dir, {{"-o", "-", "in.txt"}});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "1. joke\r\n\r\n");
-  EXPECT_NE(outcome.err.find("standard output: 1 joke (1 different), 11 bytes\n"),
+  EXPECT_NE(outcome.err.find("standard output: 1 joke read, 0 repeats dropped, 1 written\n"),
             std::string::npos)
       << outcome.err;
   EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
@@ -589,6 +676,14 @@ void expect_rows_fit_80_columns(const std::string& text) {
 }
 
 }  // namespace
+
+// The version is the one the project is built as.
+TEST(Collect, VersionIsTheBuildsOwn) {
+  TempDir dir;
+  const CollectResult outcome = run_collect(dir, {{"--version"}});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, std::string("jokes-collect ") + JOKES_VERSION + "\n");
+}
 
 TEST(Collect, HelpFitsEightyColumns) {
   TempDir dir;

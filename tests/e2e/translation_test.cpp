@@ -85,23 +85,24 @@ TEST(Translation, CountsTakeTheRussianPluralForms) {
   ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
   struct Row {
     int jokes;
+    const char* size;  // enough for this many jokes and copies
     std::string summary;
   };
   const Row rows[] = {
-      {1, "anech.txt: 1 анекдот (разных: 1), 13 байт\n"},
-      {2, "anech.txt: 2 анекдота (разных: 2), 26 байт\n"},
-      {5, "anech.txt: 5 анекдотов (разных: 5), 65 байт\n"},
-      {21, "anech.txt: 21 анекдот (разных: 21), 297 байт\n"},
+      {1, "--size=26", "anech.txt: 2 анекдота, 1 повтор убран, записано 1 и 1 копия\n"},
+      {2, "--size=52", "anech.txt: 3 анекдота, 1 повтор убран, записано 2 и 2 копии\n"},
+      {5, "--size=145", "anech.txt: 6 анекдотов, 1 повтор убран, записано 5 и 6 копий\n"},
+      {21, "--size=1", "anech.txt: 22 анекдота, 1 повтор убран, записано 21\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.jokes);
     TempDir dir;
-    std::string jokes;
+    std::string jokes = "joke 1\n\n";  // and once more, a repeat
     for (int i = 1; i <= row.jokes; ++i) {
       jokes += "joke " + std::to_string(i) + "\n\n";
     }
     dir.write("in.txt", jokes);
-    const CollectResult outcome = collect_in(dir, "ru_RU.UTF-8", {"in.txt"});
+    const CollectResult outcome = collect_in(dir, "ru_RU.UTF-8", {row.size, "in.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, row.summary);
   }

@@ -40,6 +40,19 @@ TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
        "d\te",
        "abc[2Jd\te", 0, 6},
       {"every line end", "a\r\nb\rc\nd\r\re\n\r", "a\nb\nc\nd\n\ne\n\n", 0, 0},
+      {"line and paragraph separators", "a\u2028b\u2029c", "a\nb\nc", 0, 0},
+      {"letters and their combining marks composed", "И\u0306од е\u0308лка", "Йод ёлка", 0, 0},
+      {"a mark that composes with nothing stays", "x\u0306", "x\u0306", 0, 0},
+      {"joiners, direction marks, overrides, isolates",
+       "a\u200Db\u200Ec\u200Fd\u202Ae\u202Ef\u2066g\u2069h\u200Bi", "abcdefghi", 0, 0},
+      {"a family joined of four is its first",
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!", "\U0001F468!", 0, 0},
+      {"a joiner between letters joins nothing", "a\u200D\U0001F468", "a\U0001F468", 0, 0},
+      {"variation selector and skin tone", "\u2764\uFE0F \U0001F44D\U0001F3FD", "\u2764 \U0001F44D",
+       0, 0},
+      {"a flag's two letters, two flags", "\U0001F1F7\U0001F1FA\U0001F1FA\U0001F1E6.",
+       "\U0001F1F7\U0001F1FA.", 0, 0},
+      {"a keycap is its digit", "1\uFE0F\u20E3", "1", 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -112,7 +125,7 @@ TEST(IsCollection, NumberedFromOneWithCrLfOnly) {
   }
 }
 
-TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
+TEST(LikelyCharset, NamesTheSetByItsLetters) {
   struct Row {
     const char* name;
     std::string bytes;
@@ -123,6 +136,30 @@ TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
       {"CP1251", "\xCE\xED\xEE \xE8 \xEA\xEE\xF2, \xB8\xE6.", LikelyCharset::CP1251},
       {"KOI8-R", "\xEF\xCE\xCF \xC9 \xCB\xCF\xD4, \xA3\xD6.", LikelyCharset::KOI8_R},
       {"CP866", "\x8E\xAD\xAE \xA8 \xAA\xAE\xE2, \xF1\xA6.", LikelyCharset::CP866},
+      // "Съешь же ещё этих булок, Ёж.": capitals tell MacCyrillic from CP1251
+      {"CP1251 with capitals",
+       "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, "
+       "\xA8\xE6.",
+       LikelyCharset::CP1251},
+      {"MacCyrillic",
+       "\x91\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xDE \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, "
+       "\xDD\xE6.",
+       LikelyCharset::MAC_CYRILLIC},
+      {"ISO-8859-5",
+       "\xC1\xEA\xD5\xE8\xEC \xD6\xD5 \xD5\xE9\xF1 \xED\xE2\xD8\xE5 \xD1\xE3\xDB\xDE\xDA, "
+       "\xA1\xD6.",
+       LikelyCharset::ISO_8859_5},
+      // "Їжак і єнот з'їли ґудзик.": KOI8-R shows ї і є ґ as boxes
+      {"KOI8-U",
+       "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD\xD5\xC4\xDA\xC9\xCB.",
+       LikelyCharset::KOI8_U},
+      // "Ёж и кот." without a byte-order mark
+      {"UTF-16LE", std::string("\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04.\0", 18),
+       LikelyCharset::UTF16_LE},
+      {"UTF-16BE", std::string("\x04\x01\x04\x36\0 \x04\x38\0 \x04\x3A\x04\x3E\x04\x42\0.", 18),
+       LikelyCharset::UTF16_BE},
+      {"a fortune index's header", std::string("\0\0\0\x02\0\0\0\x5C\0\0\x01\x2A\0\0\0\x1C", 16),
+       LikelyCharset::UNKNOWN},
       {"UTF-8 with a bad byte", "Оно и \xFF кот", LikelyCharset::DAMAGED_UTF8},
       {"Latin-1", "caf\xE9 cr\xE8me", LikelyCharset::UNKNOWN},
       {"overlong forms", "a\xC0\xAE\xE0\x80\x9B", LikelyCharset::UNKNOWN},
@@ -131,6 +168,22 @@ TEST(LikelyCharset, NamesTheSetByItsCommonestLetters) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(likely_charset(row.bytes), row.charset);
   }
+}
+
+// The letters a set named shows as boxes or controls, counted against the
+// set the text looks like; names as --from takes them.
+TEST(LikelyCharset, CountsTheLettersASetLoses) {
+  const std::string koi8_u = "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD";
+  EXPECT_EQ(letters_lost(koi8_u, LikelyCharset::KOI8_R, LikelyCharset::KOI8_U), 5U);
+  EXPECT_EQ(letters_lost(koi8_u, LikelyCharset::KOI8_U, LikelyCharset::KOI8_U), 0U);
+  EXPECT_EQ(letters_lost("\xEE\xED\xEE", LikelyCharset::CP866, LikelyCharset::CP1251), 0U);
+  EXPECT_EQ(letters_lost("\xC0\xC1", LikelyCharset::CP866, LikelyCharset::CP1251), 2U);
+  EXPECT_EQ(charset_named("koi8-r"), LikelyCharset::KOI8_R);
+  EXPECT_EQ(charset_named("WINDOWS-1251"), LikelyCharset::CP1251);
+  EXPECT_EQ(charset_named("ibm866"), LikelyCharset::CP866);
+  EXPECT_EQ(charset_named("MAC-CYRILLIC"), LikelyCharset::MAC_CYRILLIC);
+  EXPECT_EQ(charset_named("ISO_8859-5"), LikelyCharset::ISO_8859_5);
+  EXPECT_EQ(charset_named("CP1252"), LikelyCharset::UNKNOWN);
 }
 
 TEST(Utf16ToUtf8, PairsAndDamage) {
@@ -300,8 +353,13 @@ TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
       {"on and on", "aaaa bbbb cc\ndddd eeee ff\ngg\n", "aaaa bbbb\ncc dddd\neeee ff gg\n"},
       {"a line that fits keeps its break", "aaaa\nbb\n", "aaaa\nbb\n"},
       {"a capital after a short line starts anew", "aaaa bbbb cc\nDd\n", "aaaa bbbb\ncc\nDd\n"},
-      {"a speaker's line", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc\n- dd\n"},
+      {"a speaker's line", "aaaa bbbb cc\n- Dd\n", "aaaa bbbb\ncc\n- Dd\n"},
+      {"a dash and a small letter go on", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc - dd\n"},
       {"an indented line", "aaaa bbbb cc\n\tdd\n", "aaaa bbbb\ncc\n\tdd\n"},
+      {"an indented dash", "aaaa bbbb cc\n  - dd\n", "aaaa bbbb\ncc\n  - dd\n"},
+      {"a speaker's hanging indent", "- aa bbbb cc\n  dd\n", "- aa bbbb\ncc dd\n"},
+      {"an indented paragraph", " aaa bbbb cc\n dd\n", " aaa bbbb\ncc dd\n"},
+      {"two TABs are no hanging indent", "- aa bbbb cc\n\t\tdd\n", "- aa bbbb\ncc\n\t\tdd\n"},
       {"an empty line", "aaaa bbbb cc\n\ndd\n", "aaaa bbbb\ncc\n\ndd\n"},
       {"Cyrillic small letters", "aaaa bbbb cc\n\xE0\xA0\n", "aaaa bbbb\ncc \xE0\xA0\n"},
       {"a word broken at its hyphen is one again", "aaaa bbbb cc-\ndd\n", "aaaa bbbb\ncc-dd\n"},
@@ -329,6 +387,22 @@ TEST(WrapJoke, ReflowsLongLinesThatEndNoSentence) {
   out.clear();
   wrap_joke(prose + " bbbb c.\nDd\n", PROSE_LINE, 0, out);
   EXPECT_EQ(out, prose + " bbbb\r\nc.\r\nDd\r\n");
+}
+
+// A name at a long line's end after an initial, a dash or a stand-in '?' is
+// an attribution: the capital on the next line starts another's sentence.
+TEST(WrapJoke, AnAttributionEndsItsLine) {
+  const std::string prose(PROSE_LINE - 5, 'a');
+  const char* const marks[] = {"M.", "-", "--", "?"};
+  for (const char* mark : marks) {
+    SCOPED_TRACE(mark);
+    std::string out;
+    wrap_joke(prose + " " + mark + " Name\nDd\n", PROSE_LINE, 0, out);
+    EXPECT_EQ(out, prose + " " + mark + "\r\nName\r\nDd\r\n");
+  }
+  std::string out;
+  wrap_joke(prose + " mm Name\nDd\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, prose + " mm\r\nName Dd\r\n");
 }
 
 TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {

@@ -26,12 +26,95 @@ bool ends_sentence(std::string_view line) {
   return last == '.' || last == '!' || last == '?' || last == ':' || last == ';';
 }
 
-// Whether next goes on with the sentence of line, the line before it.
-bool continues(std::string_view line, std::string_view next) {
-  if (line.empty() || next.empty() || is_blank(next[0]) || next[0] == '-') {
+bool is_capital_letter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 0x80 && byte <= 0x9F) || byte == 0xF0 ||
+         byte == 0xF2 || byte == 0xF4 || byte == 0xF6;
+}
+
+// The columns of the blanks a line starts with, a TAB to the next multiple
+// of 8 as a terminal puts it: an author line's two TABs never pass for a
+// speaker's hanging indent of two blanks.
+std::size_t indent_of(std::string_view line) {
+  constexpr std::size_t TAB_STOP = 8;
+  std::size_t columns = 0;
+  for (const char c : line) {
+    if (c == ' ') {
+      ++columns;
+    } else if (c == '\t') {
+      columns += TAB_STOP - columns % TAB_STOP;
+    } else {
+      break;
+    }
+  }
+  return columns;
+}
+
+std::size_t blanks_of(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && is_blank(line[at])) {
+    ++at;
+  }
+  return at;
+}
+
+// The indent a line's own paragraph goes on at: its own, or past the "- "
+// of a speaker's line, where the writer lined up the words that follow.
+std::size_t hanging_indent(std::string_view line) {
+  const std::size_t indent = indent_of(line);
+  const std::string_view text = line.substr(blanks_of(line));
+  if (text.size() > 2 && text[0] == '-' && text[1] == ' ') {
+    return indent + 2;
+  }
+  return indent;
+}
+
+// "- это всего лишь книга?": a dash that goes on with a small letter is the
+// sentence's own dash, not a new speaker's.
+bool dash_goes_on(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == '-') {
+    ++at;
+  }
+  const std::size_t dashes = at;
+  while (at < text.size() && is_blank(text[at])) {
+    ++at;
+  }
+  return at > dashes && at < text.size() && is_small_letter(text[at]);
+}
+
+// "... быть. - М. Сервантес": a name after an initial or a stand-alone mark
+// at a line's end is an attribution, and the sentence on the next line is
+// another's.
+bool ends_with_attribution(std::string_view line) {
+  const std::size_t blank = line.find_last_of(" \t");
+  if (blank == std::string_view::npos || blank == 0 || !is_capital_letter(line[blank + 1])) {
     return false;
   }
-  return is_small_letter(next[0]) || (line.size() >= PROSE_LINE && !ends_sentence(line));
+  const std::string_view before = line.substr(0, blank);
+  const std::size_t start = before.find_last_of(" \t") + 1;  // npos + 1 is 0
+  const std::string_view mark = before.substr(start);
+  const bool initial = mark.size() == 2 && is_capital_letter(mark[0]) && mark[1] == '.';
+  return initial || mark == "-" || mark == "--" || mark == "?";
+}
+
+// Whether next goes on with the sentence of line, the line before it. An
+// indented line does so only at the paragraph's hanging indent: an author
+// line or a quote indented further is a break the joke means.
+bool continues(std::string_view line, std::string_view next) {
+  if (line.empty() || next.empty()) {
+    return false;
+  }
+  const std::size_t indent = indent_of(next);
+  const std::string_view text = next.substr(blanks_of(next));
+  if (text.empty() || (indent > 0 && (indent != hanging_indent(line) || text[0] == '-'))) {
+    return false;
+  }
+  if (text[0] == '-') {
+    return dash_goes_on(text);
+  }
+  return is_small_letter(text[0]) ||
+         (line.size() >= PROSE_LINE && !ends_sentence(line) && !ends_with_attribution(line));
 }
 
 // A text with its break flags, being cut into rows.
@@ -146,7 +229,9 @@ void wrap_joke(std::string_view lines, std::size_t width, std::size_t used, std:
     }
     std::string_view text = line[i];
     if (!carried.empty()) {
-      joined.assign(carried).append(joint(carried)).append(line[i]);
+      // A hanging indent's blanks give way to the joint.
+      const std::string_view going_on = line[i].substr(blanks_of(line[i]));
+      joined.assign(carried).append(joint(carried)).append(going_on);
       text = joined;
     }
     const std::size_t before = out.size();

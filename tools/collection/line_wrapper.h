@@ -19,8 +19,11 @@ inline constexpr std::size_t PROSE_LINE = 60;
 //
 // A line too wide is wrapped, and what is left of it goes on in the next
 // line where that continues the sentence: it starts with a small letter, or
-// follows a long line that ends no sentence. The breaks a joke means stay:
-// an empty line, a line that starts with a blank (indented, an author line)
-// or a dash (a speaker's line), and every line that fits, as verse does.
-// Only a word wider than a row is split. Width 0 keeps the lines as they are.
+// with a dash and then a small letter ("Бог" / "- это книга?"), or follows
+// a long line that ends no sentence and no attribution ("- М. Сервантес").
+// An indented line continues only at its paragraph's hanging indent (the
+// line's own, or past a speaker's "- "). The breaks a joke means stay: an
+// empty line, a line indented otherwise (an author line, a quote), a
+// speaker's line, and every line that fits, as verse does. Only a word wider
+// than a row is split. Width 0 keeps the lines as they are.
 void wrap_joke(std::string_view lines, std::size_t width, std::size_t used, std::string& out);

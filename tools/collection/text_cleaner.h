@@ -7,7 +7,12 @@
 // Input text made safe to split into jokes: every invalid UTF-8 stretch
 // becomes '?', control characters other than TAB and the line ends are left
 // out (a backspace, bell or escape never reaches a screen), and every line
-// end, CR LF, a lone CR (old Mac files) or LF, becomes one LF.
+// end, CR LF, a lone CR (old Mac files), LF or a line or paragraph
+// separator, becomes one LF. What shows nothing is left out (joiners,
+// direction marks, variation selectors: see is_invisible_mark), an emoji
+// sequence (people joined into a family, a skin tone, a flag's two letters)
+// keeps only the pictograph it starts with, and the text is composed (see
+// compose_text), so that a letter and its combining accent are one letter.
 struct CleanText {
   std::string text;          // valid UTF-8, LF line ends
   std::size_t invalid = 0;   // invalid stretches, each now one '?'

@@ -34,7 +34,8 @@ TEST(WineCollect, MakesACollectionThatJokesShows) {
   const CollectResult outcome =
       run_collect(dir, wine_collect({"--repeat", "-o", "anech.txt", "in.txt"}));
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("(2 different)"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("2 jokes read, 0 repeats dropped, 2 written and "), std::string::npos)
+      << outcome.out;
   EXPECT_NE(outcome.out.find("1 control character in the input left out"), std::string::npos)
       << outcome.out;
   const std::string collection = dir.read("anech.txt");
