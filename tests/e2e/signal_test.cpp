@@ -124,7 +124,11 @@ void expect_caret_c_after_all_that_was_drawn(const RunResult& result) {
   EXPECT_EQ(differ.first - whole.begin(), static_cast<long>(caret))
       << "the first byte that differs";
   EXPECT_EQ(count_of(result.rows, "^C"), 1U);
-  EXPECT_TRUE(result.row_text(static_cast<std::size_t>(result.cursor_row) - 1).ends_with("^C"));
+  // The "^C" ends the rows above the cursor; the writer may have wrapped it
+  // between its two bytes when the run stopped one column from the edge.
+  ASSERT_GE(result.cursor_row, 2);
+  const auto above = static_cast<std::size_t>(result.cursor_row);
+  EXPECT_TRUE((result.row_text(above - 2) + result.row_text(above - 1)).ends_with("^C"));
   EXPECT_EQ(result.cursor_column, 0);
 }
 
