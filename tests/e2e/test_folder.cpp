@@ -1,15 +1,18 @@
 #include "test_folder.h"
 
 #include <glob.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "jokes-test-XXXXXX").string();
@@ -45,7 +48,49 @@ std::string runnable_copy(const TempDir& dir, const std::string& program) {
   return copy;
 }
 
+namespace {
+
+// The faking library keeps a shared memory object and a semaphore named for
+// each process that reads the clock, and removes them only as that process
+// exits through the C library's exit handlers, which the program never
+// runs. A test process sweeps those of processes gone when it ends, so
+// that runs leave nothing in /dev/shm (the library's own wrapper fails once
+// a name it wants is taken).
+void remove_faketime_leftovers() {
+  constexpr std::string_view PREFIXES[] = {"faketime_shm_", "sem.faketime_sem_"};
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", failed)) {
+    const std::string name = entry.path().filename().string();
+    for (const std::string_view prefix : PREFIXES) {
+      if (!name.starts_with(prefix)) {
+        continue;
+      }
+      const std::string digits = name.substr(prefix.size());
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      const auto pid = static_cast<pid_t>(std::stol(digits));
+      if (::kill(pid, 0) != 0 && errno == ESRCH) {
+        std::filesystem::remove(entry.path(), failed);
+      }
+    }
+  }
+}
+
+struct FaketimeSweep {
+  FaketimeSweep() = default;
+  FaketimeSweep(const FaketimeSweep&) = delete;
+  FaketimeSweep& operator=(const FaketimeSweep&) = delete;
+  FaketimeSweep(FaketimeSweep&&) = delete;
+  FaketimeSweep& operator=(FaketimeSweep&&) = delete;
+  ~FaketimeSweep() { remove_faketime_leftovers(); }
+};
+
+}  // namespace
+
 std::string faketime_library() {
+  // Made on the first faked run, swept as the test process ends.
+  static const FaketimeSweep SWEEP;
   glob_t found{};
   std::string path;
   if (::glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 &&
