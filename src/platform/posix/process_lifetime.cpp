@@ -12,11 +12,11 @@
 #include <csignal>
 
 #include "platform/posix/errno_codes.h"
-#include "platform/posix/signal_hooks.h"
+#include "platform/posix/process_lifetime.h"
 
 // The process's lifetime on POSIX (platform/process_lifetime.h), with the
-// hooks its terminal and file system use (signal_hooks.h). Nothing else
-// calls sigaction(), tcsetattr() or _exit().
+// hooks its terminal and file system use (process_lifetime.h beside this
+// file). Nothing else calls sigaction(), tcsetattr() or _exit().
 
 namespace {
 
