@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_codes.h"
 #include "platform/posix/process_lifetime.h"
 
@@ -198,29 +199,18 @@ extern "C" void on_continue(int /*signal*/) {
   errno = saved_errno;
 }
 
-// The signals whose default action ends the process, but for the break key,
-// SIGTERM, SIGHUP and the two that are ignored, and for the real-time ones:
-// those sent from outside, and those the process's own fault raises, which
-// cannot wait.
-constexpr int OUTSIDE_SIGNALS[] = {SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGSTKFLT,
-                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+// The process's own faults, which cannot wait, and the job-control stops.
 constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Every signal that would end the run from outside, or stop it while it
-// holds the log's lock, keeping every other run waiting.
+// holds the log's lock, keeping every other run waiting. The break key only
+// raises its flag, and SIGPIPE is ignored.
 sigset_t endings() {
-  sigset_t set{};
-  sigemptyset(&set);
+  sigset_t set = ending_signal_set();
+  sigdelset(&set, SIGINT);
+  sigdelset(&set, SIGPIPE);
   for (const int signal : JOB_STOP_SIGNALS) {
-    sigaddset(&set, signal);
-  }
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  for (const int signal : OUTSIDE_SIGNALS) {
-    sigaddset(&set, signal);
-  }
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     sigaddset(&set, signal);
   }
   return set;
@@ -270,22 +260,32 @@ void guard_standard_descriptors() {
   }
 }
 
-// The handlers platform/process_lifetime.h describes. SIGPIPE and SIGXFSZ
-// are ignored, so that a closed pipe or a file-size limit becomes a failed
-// write.
+// The break key raises its flag, the session's end (SIGTERM, SIGHUP) ends
+// the run at once, and a closed pipe becomes a failed write; every other
+// ending ends the process its own way.
+void handle_ending_signal(int signal) {
+  switch (signal) {
+    case SIGINT:
+      handle_unless_ignored(signal, handled_with_origin(on_break));
+      break;
+    case SIGTERM:
+    case SIGHUP:
+      handle_unless_ignored(signal, handled_by(on_hang_up_or_terminate));
+      break;
+    case SIGPIPE:
+      set_handler(signal, SIG_IGN);
+      break;
+    default:
+      handle_unless_ignored(signal, handled_by(on_fatal_signal));
+  }
+}
+
+// The handlers platform/process_lifetime.h describes. SIGXFSZ is ignored,
+// so that a file-size limit becomes a failed write.
 void install_signal_handlers() {
-  handle_unless_ignored(SIGINT, handled_with_origin(on_break));
-  const struct sigaction ending = handled_by(on_hang_up_or_terminate);
-  handle_unless_ignored(SIGTERM, ending);
-  handle_unless_ignored(SIGHUP, ending);
+  for_each_ending_signal(handle_ending_signal);
   const struct sigaction fatal = handled_by(on_fatal_signal);
-  for (const int signal : OUTSIDE_SIGNALS) {
-    handle_unless_ignored(signal, fatal);
-  }
   for (const int signal : FAULT_SIGNALS) {
-    handle_unless_ignored(signal, fatal);
-  }
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     handle_unless_ignored(signal, fatal);
   }
   const struct sigaction job_stop = handled_by(on_job_stop);
@@ -293,7 +293,6 @@ void install_signal_handlers() {
     handle_unless_ignored(signal, job_stop);
   }
   handle_unless_ignored(SIGCONT, handled_by(on_continue));
-  set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGXFSZ, SIG_IGN);
 }
 
