@@ -36,6 +36,9 @@ volatile std::sig_atomic_t settings_changed = 0;
 // The signal mask from before the log's window, put back after it: a signal
 // the launcher blocked stays blocked.
 sigset_t mask_before_hold{};
+// Set when the launcher blocked the break key: one waiting at the end is
+// then the launcher's to hold, not a break of this run.
+volatile std::sig_atomic_t break_key_blocked_at_start = 0;
 
 // Blocks every signal from construction to destruction, so that the handlers
 // cannot run in the middle of what the main flow changes.
@@ -300,6 +303,9 @@ void install_signal_handlers() {
 
 void start_process() {
   guard_standard_descriptors();
+  sigset_t mask{};
+  ::sigprocmask(SIG_BLOCK, nullptr, &mask);
+  break_key_blocked_at_start = sigismember(&mask, SIGINT) == 1 ? 1 : 0;
   install_signal_handlers();
 }
 
@@ -372,6 +378,14 @@ void write_all(int fd, const char* bytes, std::size_t length, void (*interrupted
   }
 }
 
+// A break key that came while every signal was held, as the process ends:
+// it waits, never to be taken.
+bool break_key_waiting() {
+  sigset_t pending{};
+  return break_key_blocked_at_start == 0 && ::sigpending(&pending) == 0 &&
+         sigismember(&pending, SIGINT) == 1;
+}
+
 // A break key held back while the report was written comes in now: it
 // raises only the flag, which makes end_process() throw the typed keys away.
 void let_held_break_key_in(const sigset_t& run_mask) {
@@ -411,10 +425,10 @@ void end_process(int status) {
   sigset_t all{};
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
-  // A break key that no check took (it came with the failure report, or
-  // after the last check) ends nothing more, but the keys typed before it
-  // were meant to be cancelled all the same.
-  if (the_break_flag.raised != 0) {
+  // A break key that no check took (it came with the failure report, after
+  // the last check, or just now, held by the mask) ends nothing more, but
+  // the keys typed before it were meant to be cancelled all the same.
+  if (the_break_flag.raised != 0 || break_key_waiting()) {
     discard_typed_keys();
   }
   restore_terminal_settings();
