@@ -236,6 +236,22 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
   }
 }
 
+// The break key held just before the run waits for standard output to take
+// the failure report, which it never does: the wait takes the break key, and
+// the run ends with 255 and the typed keys gone, not in a wait that nothing
+// ends.
+TEST(BreakKey, HeldJustBeforeTheWaitForTheReportItEndsTheWait) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  const RunResult result =
+      run_jokes(dir, {.terminal = {.rows = 6, .columns = 40},
+                      .environment = {.fake_time = MIDNIGHT, .preload = BREAK_BEFORE_WAIT_SHIM},
+                      .user = {.typed_before = "ls\r"}});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.left_for_the_shell, "");
+  EXPECT_TRUE(result.settings_restored);
+}
+
 // In a pipeline the run leaves the terminal's settings alone, so the
 // terminal itself shows a typed Ctrl-C where the cursor stands: the run
 // adds only the line end. A break key sent gets the run's own "^C".

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -149,18 +150,37 @@ void act_by_default(int signal) {
 // echo is on (the run left its settings alone) and shows control keys as
 // "^C". Read here rather than at the break check, since a pager in the same
 // pipeline may turn the echo off in between.
+// A terminal without the flag (it is not POSIX's) shows no control key so.
 bool terminal_echoed_break_key() {
+#ifdef ECHOCTL
   termios settings{};
   constexpr tcflag_t SHOWN = ECHO | ECHOCTL;
   return terminal_fd >= 0 && ::tcgetattr(terminal_fd, &settings) == 0 &&
          (settings.c_lflag & SHOWN) == SHOWN;
+#else
+  return false;
+#endif
 }
 
-// The kernel's own signals (SI_KERNEL) are the terminal's break key; kill()
-// and raise() send theirs as a user.
+// Whether the system itself sent the signal, as the terminal sends its break
+// key, rather than a process by kill() or raise(). Linux marks the system's
+// own; POSIX names only the ways a process sends one, to which Linux adds
+// raise()'s.
+bool sent_by_the_system(const siginfo_t& origin) {
+#if defined(SI_KERNEL) && !defined(JOKES_POSIX_ONLY)
+  return origin.si_code == SI_KERNEL;
+#else
+  bool by_a_process = origin.si_code == SI_USER || origin.si_code == SI_QUEUE;
+#ifdef SI_TKILL
+  by_a_process = by_a_process || origin.si_code == SI_TKILL;
+#endif
+  return !by_a_process;
+#endif
+}
+
 extern "C" void on_break(int /*signal*/, siginfo_t* origin, void* /*context*/) {
   const int saved_errno = errno;
-  if (origin->si_code == SI_KERNEL && terminal_echoed_break_key()) {
+  if (sent_by_the_system(*origin) && terminal_echoed_break_key()) {
     the_break_flag.shown = 1;
   }
   ++break_presses;
@@ -232,12 +252,29 @@ bool in_a_pipeline() {
   return false;
 }
 
+// Waits once for fd to take bytes, with run_mask in effect during the wait
+// alone: the call itself sets it and puts it back, so that a signal held
+// until then is taken inside the wait and ends it with EINTR. Were the mask
+// set apart just before, such a signal would be taken in between, and the
+// wait that follows would not know of it. Linux's call does it for a
+// descriptor of any number, POSIX's for one below FD_SETSIZE (as 1 is).
+int wait_once_for_room(int fd, const sigset_t& run_mask) {
+#if defined(__linux__) && !defined(JOKES_POSIX_ONLY)
+  pollfd out{fd, POLLOUT, 0};
+  return ::ppoll(&out, 1, nullptr, &run_mask);
+#else
+  fd_set out;
+  FD_ZERO(&out);
+  FD_SET(fd, &out);
+  return ::pselect(fd + 1, nullptr, &out, nullptr, nullptr, &run_mask);
+#endif
+}
+
 // Waits until fd takes bytes, with the signals the run lets through
 // unblocked meanwhile: until the first byte is written, the break key, an
 // ending or a stop still acts.
 void wait_until_writable(int fd, const sigset_t& run_mask) {
-  pollfd out{fd, POLLOUT, 0};
-  while (::ppoll(&out, 1, nullptr, &run_mask) < 0 && errno == EINTR) {
+  while (wait_once_for_room(fd, run_mask) < 0 && errno == EINTR) {
     on_interrupted_call();
   }
 }
