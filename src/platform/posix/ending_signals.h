@@ -10,8 +10,8 @@
 // lack a few of them (SIGPWR and SIGSTKFLT are Linux's; some have no
 // real-time signals), so each of those is listed where it exists.
 inline constexpr int LISTED_ENDING_SIGNALS[] = {
-    SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
-    SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+    SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
 #ifdef SIGIO
     SIGIO,
 #endif
