@@ -149,8 +149,8 @@ void act_by_default(int signal) {
 // Whether the terminal showed the break key itself as it took it: its
 // echo is on (the run left its settings alone) and shows control keys as
 // "^C". Read here rather than at the break check, since a pager in the same
-// pipeline may turn the echo off in between.
-// A terminal without the flag (it is not POSIX's) shows no control key so.
+// pipeline may turn the echo off in between. ECHOCTL is not POSIX's: a
+// system without it shows no control key so.
 bool terminal_echoed_break_key() {
 #ifdef ECHOCTL
   termios settings{};
