@@ -10,6 +10,7 @@
 
 #include "output_inspect.h"
 #include "output_target.h"
+#include "platform/posix/ending_signals.h"
 #include "staging_name.h"
 
 namespace {
@@ -62,33 +63,6 @@ bool is_missing_call(int error) {
   return error == ENOSYS || error == EINVAL || error == EOPNOTSUPP;
 }
 
-// Every signal whose default action ends the process from outside: while a
-// named staging file exists, each removes it first. The file size limit's
-// is ignored while writing (see fail_writes_past_size_limit). The process's
-// own faults are left as they are: nothing here raises them, and they
-// cannot wait. SIGPWR and SIGSTKFLT are Linux's own, listed where they are.
-sigset_t ending_signals() {
-  static constexpr int ENDINGS[] = {
-      SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
-      SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
-#ifdef SIGPWR
-      SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-      SIGSTKFLT,
-#endif
-  };
-  sigset_t set{};
-  ::sigemptyset(&set);
-  for (const int signal_number : ENDINGS) {
-    ::sigaddset(&set, signal_number);
-  }
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    ::sigaddset(&set, signal_number);
-  }
-  return set;
-}
-
 bool write_all(int fd, const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -112,7 +86,7 @@ bool write_all(int fd, const std::string& bytes) {
 class SignalsHeld {
  public:
   SignalsHeld() {
-    const sigset_t held = ending_signals();
+    const sigset_t held = ending_signal_set();
     ::sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -193,7 +167,9 @@ int write_unnamed(int fd, const std::string& name, bool replace, const std::stri
 }
 
 // On a file system without unnamed files (FAT, say) the staging file has a
-// name from the start; a handler for every ending signal removes it first.
+// name from the start; a handler for every ending signal removes it first
+// (platform/posix/ending_signals.h; the file size limit's is ignored while
+// writing instead, see fail_writes_past_size_limit).
 char removal_path[PATH_MAX];
 struct sigaction previous[NSIG];
 
@@ -206,7 +182,7 @@ extern "C" void remove_and_end(int signal_number) {
 // Sets the handler for the ending signals that are not ignored (nohup's
 // SIGHUP stays ignored), or with an empty path puts back what was there.
 void remove_if_ended(const std::string& path) {
-  const sigset_t endings = ending_signals();
+  const sigset_t endings = ending_signal_set();
   std::strncpy(removal_path, path.c_str(), sizeof removal_path - 1);
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     if (::sigismember(&endings, signal_number) != 1) {

@@ -201,8 +201,9 @@ TEST(BreakKey, AScreenWriteThatWaitsGoesOnAfterOnePressAndEndsAtTheSecond) {
 
 // The break key after the run's last break check, where it changes neither
 // the screen nor the status: as the failure report is written, or as the
-// process ends after the "...". The keys typed before it are thrown away
-// all the same, as the user meant.
+// process ends after the "..." (before it holds every signal to end, or
+// after, where the break key only waits). The keys typed before it are
+// thrown away all the same, as the user meant.
 TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -211,10 +212,12 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     int status;
     std::size_t row;  // below the typed line's echo
     std::string text;
+    std::vector<std::string> shim_variables;
   };
   const Row rows[] = {
-      {"the failure report", "", 2, 3, "Runtime error 002 at 0000:0131."},
-      {"the end", one_line_excerpt(), 0, 4, "..."},
+      {"the failure report", "", 2, 3, "Runtime error 002 at 0000:0131.", {}},
+      {"the end", one_line_excerpt(), 0, 4, "...", {}},
+      {"the end, every signal held", one_line_excerpt(), 0, 4, "...", {"BREAK_WHILE_HELD=1"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -225,7 +228,9 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     }
     const RunResult result =
         run_jokes(dir, {.terminal = {.rows = 6, .columns = 40},
-                        .environment = {.fake_time = MIDNIGHT, .preload = LATE_BREAK_SHIM},
+                        .environment = {.fake_time = MIDNIGHT,
+                                        .preload = LATE_BREAK_SHIM,
+                                        .preload_variables = row.shim_variables},
                         .user = {.typed_before = "ls\r"}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.row_text(row.row), row.text);
@@ -233,6 +238,22 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     EXPECT_EQ(result.left_for_the_shell, "");
     EXPECT_TRUE(result.settings_restored);
   }
+}
+
+// The break key held just before the run waits for standard output to take
+// the failure report, which it never does: the wait takes the break key, and
+// the run ends with 255 and the typed keys gone, not in a wait that nothing
+// ends.
+TEST(BreakKey, HeldJustBeforeTheWaitForTheReportItEndsTheWait) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  const RunResult result =
+      run_jokes(dir, {.terminal = {.rows = 6, .columns = 40},
+                      .environment = {.fake_time = MIDNIGHT, .preload = BREAK_BEFORE_WAIT_SHIM},
+                      .user = {.typed_before = "ls\r"}});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.left_for_the_shell, "");
+  EXPECT_TRUE(result.settings_restored);
 }
 
 // In a pipeline the run leaves the terminal's settings alone, so the
@@ -353,18 +374,21 @@ TEST(JobControl, BackInTheForegroundWithoutAContinueTheRunTakesItsSettingsAgain)
 
 // Signals that whoever started the run blocked, and had already sent, stay
 // blocked: the run goes on to its joke, as it would have had they come
-// after its end.
+// after its end. The break key among them is no break of the run's, and the
+// keys typed meanwhile stay for the shell.
 TEST(JobControl, SignalsBlockedAtTheStartStayBlocked) {
   REQUIRE_FAKETIME();
-  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGINT}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    const RunResult result = prepare_and_run(
-        dir, one_line_excerpt(),
-        {.terminal = {.rows = 6, .columns = 20}, .launcher = {.blocked_signals = {signal}}});
+    const RunResult result = prepare_and_run(dir, one_line_excerpt(),
+                                             {.terminal = {.rows = 6, .columns = 20},
+                                              .launcher = {.blocked_signals = {signal}},
+                                              .user = {.typed_before = "ls\r"}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.row_text(3), "...");
+    EXPECT_EQ(result.row_text(4), "...");
+    EXPECT_EQ(result.left_for_the_shell, "ls\n");
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
     EXPECT_TRUE(result.settings_restored);
   }

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "platform/posix/errno_codes.h"
-#include "platform/posix/signal_hooks.h"
+#include "platform/posix/process_lifetime.h"
 
 namespace {
 

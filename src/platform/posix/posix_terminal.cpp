@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/posix/host_charset.h"
-#include "platform/posix/signal_hooks.h"
+#include "platform/posix/process_lifetime.h"
 #include "platform/posix/terminal_description.h"
 #include "platform/process_lifetime.h"
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,12 +12,13 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_codes.h"
-#include "platform/posix/signal_hooks.h"
+#include "platform/posix/process_lifetime.h"
 
 // The process's lifetime on POSIX (platform/process_lifetime.h), with the
-// hooks its terminal and file system use (signal_hooks.h). Nothing else
-// calls sigaction(), tcsetattr() or _exit().
+// hooks its terminal and file system use (process_lifetime.h beside this
+// file). Nothing else calls sigaction(), tcsetattr() or _exit().
 
 namespace {
 
@@ -35,6 +37,9 @@ volatile std::sig_atomic_t settings_changed = 0;
 // The signal mask from before the log's window, put back after it: a signal
 // the launcher blocked stays blocked.
 sigset_t mask_before_hold{};
+// Set when the launcher blocked the break key: one waiting at the end is
+// then the launcher's to hold, not a break of this run.
+volatile std::sig_atomic_t break_key_blocked_at_start = 0;
 
 // Blocks every signal from construction to destruction, so that the handlers
 // cannot run in the middle of what the main flow changes.
@@ -144,19 +149,38 @@ void act_by_default(int signal) {
 // Whether the terminal showed the break key itself as it took it: its
 // echo is on (the run left its settings alone) and shows control keys as
 // "^C". Read here rather than at the break check, since a pager in the same
-// pipeline may turn the echo off in between.
+// pipeline may turn the echo off in between. ECHOCTL is not POSIX's: a
+// system without it shows no control key so.
 bool terminal_echoed_break_key() {
+#ifdef ECHOCTL
   termios settings{};
   constexpr tcflag_t SHOWN = ECHO | ECHOCTL;
   return terminal_fd >= 0 && ::tcgetattr(terminal_fd, &settings) == 0 &&
          (settings.c_lflag & SHOWN) == SHOWN;
+#else
+  return false;
+#endif
 }
 
-// The kernel's own signals (SI_KERNEL) are the terminal's break key; kill()
-// and raise() send theirs as a user.
+// Whether the system itself sent the signal, as the terminal sends its break
+// key, rather than a process by kill() or raise(). Linux marks the system's
+// own; POSIX names only the ways a process sends one, to which Linux adds
+// raise()'s.
+bool sent_by_the_system(const siginfo_t& origin) {
+#if defined(SI_KERNEL) && !defined(JOKES_POSIX_ONLY)
+  return origin.si_code == SI_KERNEL;
+#else
+  bool by_a_process = origin.si_code == SI_USER || origin.si_code == SI_QUEUE;
+#ifdef SI_TKILL
+  by_a_process = by_a_process || origin.si_code == SI_TKILL;
+#endif
+  return !by_a_process;
+#endif
+}
+
 extern "C" void on_break(int /*signal*/, siginfo_t* origin, void* /*context*/) {
   const int saved_errno = errno;
-  if (origin->si_code == SI_KERNEL && terminal_echoed_break_key()) {
+  if (sent_by_the_system(*origin) && terminal_echoed_break_key()) {
     the_break_flag.shown = 1;
   }
   ++break_presses;
@@ -198,29 +222,18 @@ extern "C" void on_continue(int /*signal*/) {
   errno = saved_errno;
 }
 
-// The signals whose default action ends the process, but for the break key,
-// SIGTERM, SIGHUP and the two that are ignored, and for the real-time ones:
-// those sent from outside, and those the process's own fault raises, which
-// cannot wait.
-constexpr int OUTSIDE_SIGNALS[] = {SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGSTKFLT,
-                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+// The process's own faults, which cannot wait, and the job-control stops.
 constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Every signal that would end the run from outside, or stop it while it
-// holds the log's lock, keeping every other run waiting.
+// holds the log's lock, keeping every other run waiting. The break key only
+// raises its flag, and SIGPIPE is ignored.
 sigset_t endings() {
-  sigset_t set{};
-  sigemptyset(&set);
+  sigset_t set = ending_signal_set();
+  sigdelset(&set, SIGINT);
+  sigdelset(&set, SIGPIPE);
   for (const int signal : JOB_STOP_SIGNALS) {
-    sigaddset(&set, signal);
-  }
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  for (const int signal : OUTSIDE_SIGNALS) {
-    sigaddset(&set, signal);
-  }
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     sigaddset(&set, signal);
   }
   return set;
@@ -239,12 +252,29 @@ bool in_a_pipeline() {
   return false;
 }
 
+// Waits once for fd to take bytes, with run_mask in effect during the wait
+// alone: the call itself sets it and puts it back, so that a signal held
+// until then is taken inside the wait and ends it with EINTR. Were the mask
+// set apart just before, such a signal would be taken in between, and the
+// wait that follows would not know of it. Linux's call does it for a
+// descriptor of any number, POSIX's for one below FD_SETSIZE (as 1 is).
+int wait_once_for_room(int fd, const sigset_t& run_mask) {
+#if defined(__linux__) && !defined(JOKES_POSIX_ONLY)
+  pollfd out{fd, POLLOUT, 0};
+  return ::ppoll(&out, 1, nullptr, &run_mask);
+#else
+  fd_set out;
+  FD_ZERO(&out);
+  FD_SET(fd, &out);
+  return ::pselect(fd + 1, nullptr, &out, nullptr, nullptr, &run_mask);
+#endif
+}
+
 // Waits until fd takes bytes, with the signals the run lets through
 // unblocked meanwhile: until the first byte is written, the break key, an
 // ending or a stop still acts.
 void wait_until_writable(int fd, const sigset_t& run_mask) {
-  pollfd out{fd, POLLOUT, 0};
-  while (::ppoll(&out, 1, nullptr, &run_mask) < 0 && errno == EINTR) {
+  while (wait_once_for_room(fd, run_mask) < 0 && errno == EINTR) {
     on_interrupted_call();
   }
 }
@@ -270,22 +300,32 @@ void guard_standard_descriptors() {
   }
 }
 
-// The handlers platform/process_lifetime.h describes. SIGPIPE and SIGXFSZ
-// are ignored, so that a closed pipe or a file-size limit becomes a failed
-// write.
+// The break key raises its flag, the session's end (SIGTERM, SIGHUP) ends
+// the run at once, and a closed pipe becomes a failed write; every other
+// ending ends the process its own way.
+void handle_ending_signal(int signal) {
+  switch (signal) {
+    case SIGINT:
+      handle_unless_ignored(signal, handled_with_origin(on_break));
+      break;
+    case SIGTERM:
+    case SIGHUP:
+      handle_unless_ignored(signal, handled_by(on_hang_up_or_terminate));
+      break;
+    case SIGPIPE:
+      set_handler(signal, SIG_IGN);
+      break;
+    default:
+      handle_unless_ignored(signal, handled_by(on_fatal_signal));
+  }
+}
+
+// The handlers platform/process_lifetime.h describes. SIGXFSZ is ignored,
+// so that a file-size limit becomes a failed write.
 void install_signal_handlers() {
-  handle_unless_ignored(SIGINT, handled_with_origin(on_break));
-  const struct sigaction ending = handled_by(on_hang_up_or_terminate);
-  handle_unless_ignored(SIGTERM, ending);
-  handle_unless_ignored(SIGHUP, ending);
+  for_each_ending_signal(handle_ending_signal);
   const struct sigaction fatal = handled_by(on_fatal_signal);
-  for (const int signal : OUTSIDE_SIGNALS) {
-    handle_unless_ignored(signal, fatal);
-  }
   for (const int signal : FAULT_SIGNALS) {
-    handle_unless_ignored(signal, fatal);
-  }
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     handle_unless_ignored(signal, fatal);
   }
   const struct sigaction job_stop = handled_by(on_job_stop);
@@ -293,7 +333,6 @@ void install_signal_handlers() {
     handle_unless_ignored(signal, job_stop);
   }
   handle_unless_ignored(SIGCONT, handled_by(on_continue));
-  set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGXFSZ, SIG_IGN);
 }
 
@@ -301,6 +340,9 @@ void install_signal_handlers() {
 
 void start_process() {
   guard_standard_descriptors();
+  sigset_t mask{};
+  ::sigprocmask(SIG_BLOCK, nullptr, &mask);
+  break_key_blocked_at_start = sigismember(&mask, SIGINT) == 1 ? 1 : 0;
   install_signal_handlers();
 }
 
@@ -373,6 +415,14 @@ void write_all(int fd, const char* bytes, std::size_t length, void (*interrupted
   }
 }
 
+// A break key that came while every signal was held, as the process ends:
+// it waits, never to be taken.
+bool break_key_waiting() {
+  sigset_t pending{};
+  return break_key_blocked_at_start == 0 && ::sigpending(&pending) == 0 &&
+         sigismember(&pending, SIGINT) == 1;
+}
+
 // A break key held back while the report was written comes in now: it
 // raises only the flag, which makes end_process() throw the typed keys away.
 void let_held_break_key_in(const sigset_t& run_mask) {
@@ -412,10 +462,10 @@ void end_process(int status) {
   sigset_t all{};
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
-  // A break key that no check took (it came with the failure report, or
-  // after the last check) ends nothing more, but the keys typed before it
-  // were meant to be cancelled all the same.
-  if (the_break_flag.raised != 0) {
+  // A break key that no check took (it came with the failure report, after
+  // the last check, or just now, held by the mask) ends nothing more, but
+  // the keys typed before it were meant to be cancelled all the same.
+  if (the_break_flag.raised != 0 || break_key_waiting()) {
     discard_typed_keys();
   }
   restore_terminal_settings();

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/posix/signal_hooks.h"
+#include "platform/posix/process_lifetime.h"
 
 namespace {
 

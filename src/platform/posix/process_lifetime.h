@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstddef>
 
-// What the POSIX terminal and file system ask of the process's lifetime
-// beyond platform/process_lifetime.h. Defined in process_lifetime.cpp, since
-// the signal handlers share their state.
+// The POSIX lifetime's own face: what the POSIX terminal and file system
+// ask of the process's lifetime beyond platform/process_lifetime.h. Defined
+// beside it in process_lifetime.cpp, with the signal handlers whose state
+// these share.
 
 // A system call that a signal interrupted. If the break key caused it, the
 // process ends here with status 255 and the keys typed so far dropped (the
