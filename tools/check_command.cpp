@@ -42,6 +42,8 @@ void print_check(const std::string& name, const CollectionCheck& check) {
   print_translated("runs that end with code 100: %.3f%%\n", percent(check.stopped, check.runs));
   print_translated("runs that start at a number inside a joke: %.3f%%\n",
                    percent(check.inside_joke, check.runs));
+  print_translated("runs that start at a cut number: %.3f%%\n",
+                   percent(check.cut_number, check.runs));
   print_translated("jokes that never come first: %zu\n", check.never_first);
   if (check.jokes > 0) {
     print_translated("likeliest joke first: %.4f%% of runs (number %zu)\n",

@@ -31,7 +31,7 @@ void warn_of_stops(const Collection& collection) {
                           "after the jump; the collection holds %s. Use --repeat to fill it.\n"),
                PROGRAM,
                100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
-               LAST_JUMP, EXCERPT_ROWS, count_of(collection.bytes.size(), "byte", "bytes").c_str());
+               LAST_JUMP, static_cast<std::size_t>(EXCERPT_CR_LIMIT), count_of(collection.bytes.size(), "byte", "bytes").c_str());
 }
 
 // What was made, and what of the input did not make it as it was. With the

@@ -1,13 +1,13 @@
 #include "excerpt/excerpt.h"
 
 #include "byte_string.h"
+#include "excerpt/excerpt_rows.h"
 #include "excerpt/joke_reader.h"
 #include "excerpt/joke_start.h"
 #include "excerpt/random_source.h"
 
 namespace {
 
-constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
@@ -21,26 +21,25 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
 }
 
 // Every byte read is drawn, the CR that ends the excerpt included; the LF
-// after that CR is never read.
+// after that CR is never taken.
 Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
   std::int16_t lines = 0;
   while (lines < EXCERPT_CR_LIMIT) {
-    std::uint8_t byte = 0;
     if (reader.must_read()) {
       screen.sync();
     }
-    if (Stop stop = check_io(reader.next(byte), CheckLocation::joke_text_read)) {
+    std::span<const std::uint8_t> bytes;
+    if (Stop stop = check_io(reader.peek(bytes), CheckLocation::joke_text_read)) {
       return stop;
     }
-    if (byte == CR) {
-      ++lines;
-    } else if (byte == TAB) {
-      byte = ' ';
+    bytes = bytes.first(excerpt_bytes(bytes, lines));
+    for (const std::uint8_t byte : bytes) {
+      screen.draw(byte == TAB ? std::uint8_t{' '} : byte);
+      if (Stop stop = check_screen(screen)) {
+        return stop;
+      }
     }
-    screen.draw(byte);
-    if (Stop stop = check_screen(screen)) {
-      return stop;
-    }
+    reader.skip(bytes.size());
   }
   return Stop{};
 }

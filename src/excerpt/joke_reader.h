@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/break_flag.h"
 #include "platform/file_system.h"
@@ -38,6 +39,19 @@ class JokeReader {
     byte = block_[next_++];
     return FAILURE_NONE;
   }
+
+  // The bytes read but not yet taken, a block read first if none are left;
+  // fails as next does. skip takes count of them.
+  FailureCode peek(std::span<const std::uint8_t>& bytes) {
+    if (must_read()) {
+      if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
+        return failure;
+      }
+    }
+    bytes = std::span<const std::uint8_t>(block_).subspan(next_, end_ - next_);
+    return FAILURE_NONE;
+  }
+  void skip(std::size_t count) { next_ += count; }
 
  private:
   static constexpr std::size_t BLOCK_SIZE = 8192;

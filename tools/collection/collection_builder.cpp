@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collection/collection_runs.h"
 #include "collection/copy_placement.h"
 #include "collection/joke_splitter.h"
 #include "collection/numbered_joke.h"
@@ -18,12 +19,11 @@ std::size_t copy_size(const JokeStore& jokes) {
   return bytes + bytes / 16;
 }
 
-// Whether the first joke number past the last jump, at past_jumps (npos:
-// none yet), has enough rows after it.
-bool shows_last_jump(std::string_view bytes, std::size_t past_jumps) {
-  return past_jumps < bytes.size() && static_cast<std::size_t>(std::count(
-                                          bytes.begin() + static_cast<std::ptrdiff_t>(past_jumps),
-                                          bytes.end(), '\r')) >= EXCERPT_ROWS;
+// Whether the farthest jump finds a joke number with all its rows after it:
+// then so does every jump, each finding one no later.
+bool shows_last_jump(std::string_view bytes) {
+  const std::optional<RunStart> start = run_start(bytes, LAST_JUMP);
+  return start && shows_excerpt(bytes, start->dot);
 }
 
 }  // namespace
@@ -43,14 +43,10 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
   // Each joke once, then more until the size is reached, and over the jump
   // range until the last jump finds a joke to show.
   const bool whole_range = layout.repeat_to_size >= SAFE_SIZE;
-  std::size_t past_jumps = std::string::npos;  // where the first number past them starts
   for (std::size_t joke = collection.jokes % jokes.size();
        collection.jokes < jokes.size() || collection.bytes.size() < layout.repeat_to_size ||
-       (whole_range && !shows_last_jump(collection.bytes, past_jumps));
+       (whole_range && !shows_last_jump(collection.bytes));
        joke = (joke + 1) % jokes.size()) {
-    if (past_jumps == std::string::npos && collection.bytes.size() > LAST_JUMP) {
-      past_jumps = collection.bytes.size();
-    }
     append_numbered(jokes, joke, ++collection.jokes, layout.wrap_width, collection.bytes);
   }
   return collection;

@@ -10,6 +10,7 @@ struct CollectionCheck {
   std::uint64_t runs = 0;
   std::uint64_t stopped = 0;         // runs that end with code 100
   std::uint64_t inside_joke = 0;     // runs that start at a number in a joke's text
+  std::uint64_t cut_number = 0;      // runs that show a number the jump cut short
   std::size_t entries = 0;           // joke numbers
   std::size_t jokes = 0;             // different jokes among them
   std::size_t never_first = 0;       // different jokes no run starts with
