@@ -131,6 +131,7 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 'r':
         options.repeat_to_size = SAFE_SIZE;
+        options.size_is_limit = false;
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
@@ -138,6 +139,7 @@ int parse_options(int argc, char** argv, Options& options) {
               formatted(translated("--size takes a number of bytes, at most %llu MiB, not '%s'"),
                         MAX_SIZE >> 20U, optarg));
         }
+        options.size_is_limit = true;
         break;
       case FROM_OPTION:
         if (optarg[0] == '\0') {

@@ -81,7 +81,8 @@ int collect(int argc, char** argv) {
   }
   const Cp866Encoder encoder;
   const Collection collection =
-      make_collection(inputs, encoder, {options.wrap_width, options.repeat_to_size});
+      make_collection(inputs, encoder,
+                      {options.wrap_width, options.repeat_to_size, options.size_is_limit});
   if (collection.jokes == 0) {
     complain(translated("no jokes found in the input"));
     return EXIT_FAILED;

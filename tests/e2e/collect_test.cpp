@@ -615,7 +615,7 @@ TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
   // Past the jump range, but with too few rows after the farthest jump.
   const CollectResult near = run_collect(dir, {{"--size=2535000", "-o", "near.txt", "in.txt"}});
   EXPECT_EQ(near.status, 0);
-  EXPECT_NE(near.err.find("warning: 0.005% of runs will end with code 100"), std::string::npos)
+  EXPECT_NE(near.err.find("warning: 0.006% of runs will end with code 100"), std::string::npos)
       << near.err;
   dir.write("utf8.txt", "Ёж\n");
   const CollectResult quiet = run_collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});

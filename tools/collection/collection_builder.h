@@ -32,6 +32,7 @@ struct Collection {
 struct CollectionLayout {
   std::size_t wrap_width = 0;      // 0: lines as they are
   std::size_t repeat_to_size = 0;  // 0: each joke once
+  bool at_most = false;            // the size is a limit: no entry passes it
 };
 
 // Numbers the jokes "1. ", "2. ", ... and ends every row with CR LF, an
@@ -40,10 +41,12 @@ struct CollectionLayout {
 // numbers rising and in their order, until the collection holds at least
 // that many bytes; from SAFE_SIZE (--repeat) on, also until the jump to
 // LAST_JUMP finds a joke number with EXCERPT_CR_LIMIT rows after it (a long
-// joke may start before that jump and end past the size). When the size covers the
-// whole jump range, the copies are
-// placed so that every joke can come first, as evenly as the jokes' lengths
-// allow: see place_copies.
+// joke may start before that jump and end past the size). With at_most,
+// the jokes (once each, whatever their size) are repeated while the next
+// entry fits in repeat_to_size bytes. When the size covers the whole jump
+// range, the copies are placed so that every joke can come first, as evenly
+// as the jokes' lengths allow, and no jump lands inside a number: see
+// place_copies.
 Collection build_collection(const JokeStore& jokes, CollectionLayout layout);
 
 // The whole way from the inputs' bytes (each a fortune file, paragraphs of
