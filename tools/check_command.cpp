@@ -1,11 +1,14 @@
 #include "check_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "collect_options.h"
 #include "collection/collection_check.h"
+#include "collection/run_reach.h"
+#include "input_files.h"
 #include "tool_messages.h"
 
 namespace {
@@ -14,18 +17,55 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool read_file(const std::string& name, std::string& bytes) {
+// Where reading a collection stopped.
+enum class ReadEnd { whole_file, past_reach, at_limit };
+
+// After the farthest run's last row, the rest of its joke: the check takes
+// a joke's copies as one only when they are whole.
+std::size_t joke_end(std::string_view bytes, std::size_t from) {
+  const std::size_t end = bytes.find("\r\n\r\n", from);
+  return end == std::string_view::npos ? end : end + 4;
+}
+
+// As far as runs reach and the joke they end in, never more than
+// INPUT_LIMIT: a device or a pipe without end takes no more memory.
+bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
+  RunReach reach;
+  std::size_t reached = 0;  // where the farthest run's last row ends, once known
+  char chunk[1 << 16];
+  std::size_t got = 0;
+  end = ReadEnd::whole_file;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.append(chunk, got);
+    const std::size_t start = bytes.size() - got;
+    if (!reach.done()) {
+      reached = start + reach.take(std::string_view(bytes).substr(start));
+    }
+    if (reach.done()) {
+      // That row's CR may be the first of the four that end the joke.
+      const std::size_t cut = joke_end(bytes, std::max<std::size_t>(std::max(reached, start), 3) - 3);
+      if (cut != std::string::npos) {
+        end = cut < bytes.size() || std::fgetc(file) != EOF ? ReadEnd::past_reach : end;
+        bytes.resize(cut);
+        return true;
+      }
+    }
+    if (bytes.size() >= INPUT_LIMIT) {
+      bytes.resize(INPUT_LIMIT);
+      end = ReadEnd::at_limit;
+      return true;
+    }
+  }
+  return std::ferror(file) == 0;
+}
+
+bool read_file(const std::string& name, std::string& bytes, ReadEnd& end) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) {
     complain(name, errno);
     return false;
   }
-  char chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    bytes.append(chunk, got);
-  }
-  if (std::ferror(file.get()) != 0) {
+  if (!read_collection(file.get(), bytes, end)) {
     complain(name, errno);
     return false;
   }
@@ -64,10 +104,19 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 int check_command(const std::string& name) {
   std::string bytes;
-  if (!read_file(name, bytes)) {
+  ReadEnd end = ReadEnd::whole_file;
+  if (!read_file(name, bytes, end)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);
   print_check(name, check);
+  if (end == ReadEnd::past_reach) {
+    print_translated("%s: read to byte %zu, the end of the joke where the farthest run stops;\n"
+                     "runs never reach the rest\n",
+                     name.c_str(), bytes.size());
+  } else if (end == ReadEnd::at_limit) {
+    print_translated("%s: read to the %zu MiB limit, and checked no farther\n", name.c_str(),
+                     INPUT_LIMIT >> 20U);
+  }
   return check.stopped == 0 && check.control_bytes == 0 ? EXIT_OK : EXIT_FAILED;
 }

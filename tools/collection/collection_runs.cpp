@@ -6,16 +6,12 @@
 #include "excerpt/excerpt_rows.h"
 #include "excerpt/joke_number.h"
 
-namespace {
-
 std::span<const std::uint8_t> byte_span(std::string_view bytes) {
   // A code page 866 collection is bytes; char and std::uint8_t share their
   // representation.
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()),  // NOLINT
           bytes.size()};
 }
-
-}  // namespace
 
 std::optional<RunStart> run_start(std::string_view bytes, std::size_t jump) {
   if (jump >= bytes.size()) {

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // What one run of jokes finds in a collection's bytes, by the program's own
 // rules (src/excerpt/): the joke number it starts with after its jump, and
 // whether the 20 rows after that number are there.
+// A collection's bytes as the program's rules take them.
+std::span<const std::uint8_t> byte_span(std::string_view bytes);
+
 struct RunStart {
   std::size_t number;  // where the digits it shows start
   std::size_t dot;     // where their "." stands
