@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "collect_options.h"
 #include "collection/collection_check.h"
+#include "collection/numbered_joke.h"
 #include "collection/run_reach.h"
 #include "input_files.h"
 #include "tool_messages.h"
@@ -20,18 +23,46 @@ struct FileCloser {
 // Where reading a collection stopped.
 enum class ReadEnd { whole_file, past_reach, at_limit };
 
-// After the farthest run's last row, the rest of its joke: the check takes
-// a joke's copies as one only when they are whole.
-std::size_t joke_end(std::string_view bytes, std::size_t from) {
-  const std::size_t end = bytes.find("\r\n\r\n", from);
-  return end == std::string_view::npos ? end : end + 4;
+bool is_blank(std::string_view row) {
+  return row.find_first_not_of(" \t") == std::string_view::npos;
 }
+
+// The rest of the joke in which the farthest run stops, which the check
+// needs whole to know it as a copy: its rows, looked through as they come,
+// up to the next joke's number.
+class JokeEnd {
+ public:
+  // From the CR LF of that run's last row, the CR ending before `reached`.
+  JokeEnd(std::string_view bytes, std::size_t reached) : row_(reached + 1) {
+    const std::size_t last_row = bytes.rfind('\n', reached - 1);
+    const std::size_t start = last_row == std::string_view::npos ? 0 : last_row + 1;
+    after_blank_ = is_blank(bytes.substr(start, reached - 1 - start));
+  }
+
+  // Where the next joke's number starts, where the joke ends; npos until
+  // bytes hold it.
+  std::size_t find(std::string_view bytes) {
+    for (std::size_t end = 0; (end = bytes.find("\r\n", row_)) != std::string_view::npos;
+         row_ = end + 2) {
+      const std::string_view row = bytes.substr(row_, end - row_);
+      if (after_blank_ && number_length(row) > 0) {
+        return row_;
+      }
+      after_blank_ = is_blank(row);
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::size_t row_;
+  bool after_blank_ = false;
+};
 
 // As far as runs reach and the joke they end in, never more than
 // INPUT_LIMIT: a device or a pipe without end takes no more memory.
 bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
   RunReach reach;
-  std::size_t reached = 0;  // where the farthest run's last row ends, once known
+  std::optional<JokeEnd> joke_end;
   char chunk[1 << 16];
   std::size_t got = 0;
   end = ReadEnd::whole_file;
@@ -39,13 +70,15 @@ bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
     bytes.append(chunk, got);
     const std::size_t start = bytes.size() - got;
     if (!reach.done()) {
-      reached = start + reach.take(std::string_view(bytes).substr(start));
+      const std::size_t reached = start + reach.take(std::string_view(bytes).substr(start));
+      if (reach.done()) {
+        joke_end.emplace(bytes, reached);
+      }
     }
-    if (reach.done()) {
-      // That row's CR may be the first of the four that end the joke.
-      const std::size_t cut = joke_end(bytes, std::max<std::size_t>(std::max(reached, start), 3) - 3);
+    if (joke_end) {
+      const std::size_t cut = joke_end->find(bytes);
       if (cut != std::string::npos) {
-        end = cut < bytes.size() || std::fgetc(file) != EOF ? ReadEnd::past_reach : end;
+        end = ReadEnd::past_reach;
         bytes.resize(cut);
         return true;
       }

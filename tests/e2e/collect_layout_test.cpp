@@ -89,26 +89,96 @@ TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
   EXPECT_NE(check.out.find("anech.txt: "), std::string::npos);
   EXPECT_NE(check.out.find(" (20000 different)\n"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos);
+  EXPECT_NE(check.out.find("runs that start at a cut number: 0.000%\n"), std::string::npos)
+      << check.out;
   EXPECT_NE(check.out.find("jokes that never come first: 0\n"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("rows wider than 79 columns: 0\n"), std::string::npos);
 }
 
-// A joke of 5 KB whose last copy starts before the farthest jump and ends
-// past --repeat's size: the jump into it finds no number after it, unless
-// one more copy follows.
-TEST(CollectLayout, RepeatLeavesAJokeAfterTheFarthestJump) {
-  TempDir dir;
-  std::string joke;
+// Every jump finds a joke number with 20 rows after it: after a joke of
+// 5 KB whose last copy starts before the farthest jump and ends past
+// --repeat's size, one more copy follows; after jokes of one long row each,
+// where a number past that jump has only a row or two after it, copies
+// follow until it has 20.
+TEST(CollectLayout, RepeatLeavesTwentyRowsAfterTheFarthestJump) {
+  std::string long_joke;
   for (int row = 0; row < 79; ++row) {
-    joke += "abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef\n";
+    long_joke += "abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef\n";
   }
-  dir.write("in.txt", joke + "xxxxxxxxxxxxxxx\n");
-  const CollectResult made = run_collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
-  ASSERT_EQ(made.status, 0) << made.err;
-  const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-  EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
+  struct Row {
+    const char* name;
+    std::string jokes;
+  };
+  const Row rows[] = {
+      {"a long joke", long_joke + "xxxxxxxxxxxxxxx\n"},
+      {"one long row each", std::string(3000, 'x') + "\n\n" + std::string(2900, 'y') + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.jokes);
+    const CollectResult made = run_collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
+        << check.out;
+  }
+}
+
+// A list of a joke's own, after an empty line, stays in the joke: the
+// collection read back gives the same collection, and --check counts a
+// run that starts at the list as one inside a joke.
+TEST(CollectLayout, AJokesOwnListStaysInIt) {
+  TempDir dir;
+  dir.write("in.txt", "Rules:\n\n1. No arguing.\n2. See 1.\n%\nSecond joke\n%\n");
+  ASSERT_EQ(run_collect(dir, {{"-q", "-o", "once.txt", "in.txt"}}).status, 0);
+  const std::string once = dir.read("once.txt");
+  EXPECT_EQ(once,
+            "1. Rules:\r\n\r\n 1. No arguing.\r\n2. See 1.\r\n\r\n2. Second joke\r\n\r\n");
+  ASSERT_EQ(run_collect(dir, {{"-q", "-o", "twice.txt", "once.txt"}}).status, 0);
+  EXPECT_EQ(dir.read("twice.txt"), once);
+  ASSERT_EQ(run_collect(dir, {{"-q", "--repeat", "-o", "full.txt", "in.txt"}}).status, 0);
+  const CollectResult check = run_collect(dir, {{"--check", "full.txt"}});
+  EXPECT_NE(check.out.find(" (2 different)\n"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("runs that start at a number inside a joke: 0.000%"),
+            std::string::npos)
       << check.out;
+}
+
+// Old hand-typed collections wrote "13.Text": each such number after an
+// empty line starts its joke, as "13. Text" does; "3.5" is a decimal.
+TEST(CollectLayout, ANumberWithoutABlankAfterItsDotStartsAJoke) {
+  struct Row {
+    const char* name;
+    std::string old;
+    std::string collection;
+  };
+  const Row rows[] = {
+      {"after one with a blank", "1. One\r\n\r\n2.Two\r\n\r\n3.5 litres\r\n",
+       "1. One\r\n\r\n2. Two\r\n\r\n3.5 litres\r\n\r\n"},
+      {"from the first", "1.One\r\n\r\n2.Two\r\n", "1. One\r\n\r\n2. Two\r\n\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("old.txt", row.old);
+    const CollectResult outcome = run_collect(dir, {{"-q", "-o", "new.txt", "old.txt"}});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("new.txt"), row.collection);
+  }
+}
+
+// --size is the most written: a collection that fits the 64 MiB the tool
+// reads back.
+TEST(CollectLayout, SizeIsTheMostWritten) {
+  TempDir dir;
+  dir.write("in.txt", "a joke\n\nanother one\n");
+  const CollectResult made = run_collect(dir, {{"-q", "--size=100000", "in.txt"}});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::size_t size = dir.read("anech.txt").size();
+  EXPECT_LE(size, 100000U);
+  EXPECT_GT(size, 100000U - 20U);  // no room left for one more entry
 }
 
 TEST(CollectLayout, WritesTheSameJokeOnce) {

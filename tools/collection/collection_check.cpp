@@ -9,15 +9,12 @@
 #include "collection/collection_runs.h"
 #include "collection/jump_counts.h"
 #include "collection/line_wrapper.h"
+#include "collection/numbered_joke.h"
 
 namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -76,13 +73,10 @@ std::vector<Entry> find_entries(std::string_view bytes, const std::vector<Row>& 
     if (i > 0 && !is_blank_row(bytes, rows[i - 1])) {
       continue;
     }
-    std::size_t at = row.start;
-    while (at < row.end && is_digit(bytes[at])) {
-      ++at;
-    }
-    if (at == row.start || at == row.end || bytes[at] != '.') {
+    if (number_length(bytes.substr(row.start, row.end - row.start)) == 0) {
       continue;
     }
+    const std::size_t at = bytes.find('.', row.start);
     const std::string digits(bytes.substr(row.start, std::min<std::size_t>(at - row.start, 18)));
     entries.push_back({row.start, at, std::stoull(digits), 0});
     text_starts.push_back(at + 1);

@@ -22,8 +22,9 @@ struct CollectionCheck {
   std::size_t control_bytes = 0;  // bytes a terminal takes as control
 };
 
-// A joke number is a run of digits and "." at the start of the first row or
-// of a row after a blank one; copies of a joke are one joke however their
+// A joke number is one that starts a joke when the collection is read (see
+// number_length), at the start of the first row or of a row after a blank
+// one; a number elsewhere is inside a joke. Copies of a joke are one joke however their
 // rows are broken and padded. Control bytes are those below 32 but TAB and the CR LF
 // pair, and DEL.
 CollectionCheck check_collection(std::string_view bytes);
