@@ -38,6 +38,21 @@ std::string jokes_after_short_ones() {
   return text;
 }
 
+// A fortune file of different jokes from one row to 25, about 1.9 MB: one
+// copy nearly fills the jump range, and the stretch after a long joke
+// catches jumps enough with no blanks, so its number's place is the jokes'.
+std::string jokes_of_many_lengths() {
+  std::string text;
+  for (std::size_t i = 0; i < 10000; ++i) {
+    text += "Joke " + word_for(i) + "\n";
+    for (std::size_t row = 0; row < i % 9 * 3; ++row) {
+      text += "and on and on.\n";
+    }
+    text += "%\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 // What is left of a long line goes on in the line that continues its
@@ -93,6 +108,19 @@ TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
       << check.out;
   EXPECT_NE(check.out.find("jokes that never come first: 0\n"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("rows wider than 79 columns: 0\n"), std::string::npos);
+}
+
+// No jump lands inside a number: every run shows its number whole, and
+// every joke can still come first.
+TEST(CollectLayout, RepeatShowsEveryNumberWhole) {
+  TempDir dir;
+  dir.write("in.txt", jokes_of_many_lengths());
+  ASSERT_EQ(run_collect(dir, {{"-q", "--repeat", "in.txt"}}).status, 0);
+  const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("runs that start at a cut number: 0.000%\n"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("jokes that never come first: 0\n"), std::string::npos) << check.out;
 }
 
 // Every jump finds a joke number with 20 rows after it: after a joke of
