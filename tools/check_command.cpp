@@ -144,9 +144,10 @@ int check_command(const std::string& name) {
   const CollectionCheck check = check_collection(bytes);
   print_check(name, check);
   if (end == ReadEnd::past_reach) {
-    print_translated("%s: read to byte %zu, the end of the joke where the farthest run stops;\n"
-                     "runs never reach the rest\n",
-                     name.c_str(), bytes.size());
+    print_translated(
+        "%s: read to byte %zu, the end of the joke where the farthest run stops;\n"
+        "runs never reach the rest\n",
+        name.c_str(), bytes.size());
   } else if (end == ReadEnd::at_limit) {
     print_translated("%s: read to the %zu MiB limit, and checked no farther\n", name.c_str(),
                      INPUT_LIMIT >> 20U);

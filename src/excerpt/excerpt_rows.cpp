@@ -5,8 +5,8 @@
 std::size_t excerpt_bytes(std::span<const std::uint8_t> bytes, std::int16_t& lines) {
   std::size_t at = 0;
   while (lines < EXCERPT_CR_LIMIT) {
-    const auto cr = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
-                              std::uint8_t{13});
+    const auto cr =
+        std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), std::uint8_t{13});
     if (cr == bytes.end()) {
       return bytes.size();
     }

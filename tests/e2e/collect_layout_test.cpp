@@ -162,15 +162,13 @@ TEST(CollectLayout, AJokesOwnListStaysInIt) {
   dir.write("in.txt", "Rules:\n\n1. No arguing.\n2. See 1.\n%\nSecond joke\n%\n");
   ASSERT_EQ(run_collect(dir, {{"-q", "-o", "once.txt", "in.txt"}}).status, 0);
   const std::string once = dir.read("once.txt");
-  EXPECT_EQ(once,
-            "1. Rules:\r\n\r\n 1. No arguing.\r\n2. See 1.\r\n\r\n2. Second joke\r\n\r\n");
+  EXPECT_EQ(once, "1. Rules:\r\n\r\n 1. No arguing.\r\n2. See 1.\r\n\r\n2. Second joke\r\n\r\n");
   ASSERT_EQ(run_collect(dir, {{"-q", "-o", "twice.txt", "once.txt"}}).status, 0);
   EXPECT_EQ(dir.read("twice.txt"), once);
   ASSERT_EQ(run_collect(dir, {{"-q", "--repeat", "-o", "full.txt", "in.txt"}}).status, 0);
   const CollectResult check = run_collect(dir, {{"--check", "full.txt"}});
   EXPECT_NE(check.out.find(" (2 different)\n"), std::string::npos) << check.out;
-  EXPECT_EQ(check.out.find("runs that start at a number inside a joke: 0.000%"),
-            std::string::npos)
+  EXPECT_EQ(check.out.find("runs that start at a number inside a joke: 0.000%"), std::string::npos)
       << check.out;
 }
 

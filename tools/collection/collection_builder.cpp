@@ -5,8 +5,8 @@
 #include "collection/collection_runs.h"
 #include "collection/copy_placement.h"
 #include "collection/joke_splitter.h"
-#include "collection/numbered_joke.h"
 #include "collection/line_wrapper.h"
+#include "collection/numbered_joke.h"
 #include "collection/text_cleaner.h"
 #include "collection/whole_numbers.h"
 
@@ -78,7 +78,8 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
         collection.bytes.size() + shift + entry.size() > layout.repeat_to_size) {
       break;
     }
-    pad_last_row(collection.bytes, shift, layout.wrap_width == 0 ? DEFAULT_WRAP_WIDTH : layout.wrap_width);
+    pad_last_row(collection.bytes, shift,
+                 layout.wrap_width == 0 ? DEFAULT_WRAP_WIDTH : layout.wrap_width);
     collection.bytes += entry;
     ++collection.jokes;
   }

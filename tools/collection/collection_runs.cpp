@@ -19,7 +19,8 @@ std::optional<RunStart> run_start(std::string_view bytes, std::size_t jump) {
   }
   JokeNumberSearch search;
   bool found = false;
-  const std::size_t dot = jump + search_joke_number(byte_span(bytes.substr(jump)), search, found) - 1;
+  const std::size_t dot =
+      jump + search_joke_number(byte_span(bytes.substr(jump)), search, found) - 1;
   if (!found) {
     return std::nullopt;
   }
@@ -37,6 +38,5 @@ bool shows_excerpt(std::string_view bytes, std::size_t dot) {
 }
 
 bool starts_cut(std::string_view bytes, std::size_t jump, const RunStart& start) {
-  return start.number == jump && jump > 0 &&
-         is_digit(static_cast<std::uint8_t>(bytes[jump - 1]));
+  return start.number == jump && jump > 0 && is_digit(static_cast<std::uint8_t>(bytes[jump - 1]));
 }

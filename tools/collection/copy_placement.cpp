@@ -140,8 +140,8 @@ class Padding {
     std::size_t stretch = 0;  // where the stretch of the next number starts
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) {
-        blanks[i - 1] = blanks_for(stretch, size, entries_.numbers[i], wanted,
-                                   entries_.room[i - 1], caught[i % jokes_]);
+        blanks[i - 1] = blanks_for(stretch, size, entries_.numbers[i], wanted, entries_.room[i - 1],
+                                   caught[i % jokes_]);
         size += blanks[i - 1];
       }
       stretch = size + entries_.dot[i] + 1;
