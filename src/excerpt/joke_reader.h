@@ -7,8 +7,9 @@
 #include "platform/break_flag.h"
 #include "platform/file_system.h"
 
-// The joke file, read forward one byte at a time out of a block buffer, so a
-// run costs a read or two whatever the collection's size.
+// The joke file, read forward out of a block buffer, the bytes of a block
+// looked at where they lie, so a run costs a read or two whatever the
+// collection's size.
 //
 // A read of a regular file is never interrupted by a signal, so the break
 // key is tested after each one: a collection that never ends (a device, a
@@ -27,21 +28,10 @@ class JokeReader {
   // shows even if the file makes the run wait.
   bool must_read() const { return next_ == end_; }
 
-  // The next byte; FAILURE_DISK_READ when the file has no more,
-  // FAILURE_INTERRUPTED when the break key was pressed during the read (it
-  // stays pending, for the run's end to draw).
-  FailureCode next(std::uint8_t& byte) {
-    if (must_read()) {
-      if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
-        return failure;
-      }
-    }
-    byte = block_[next_++];
-    return FAILURE_NONE;
-  }
-
-  // The bytes read but not yet taken, a block read first if none are left;
-  // fails as next does. skip takes count of them.
+  // The bytes read but not yet taken, a block read first if none are left:
+  // FAILURE_DISK_READ when the file has no more, FAILURE_INTERRUPTED when
+  // the break key was pressed during the read (it stays pending, for the
+  // run's end to draw). skip takes count of them.
   FailureCode peek(std::span<const std::uint8_t>& bytes) {
     if (must_read()) {
       if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
