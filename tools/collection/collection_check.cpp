@@ -119,7 +119,8 @@ CollectionCheck check_collection(std::string_view bytes) {
   const std::vector<std::uint32_t> counts = count_jumps();
   std::optional<RunStart> start;
   bool shows = false;
-  bool exhausted = false;  // an earlier offset read to the end: so does every later one
+  bool exhausted = false;     // an earlier offset read to the end: so does every later one
+  bool rows_run_out = false;  // a number had too few rows after it: so has every later one
   for (std::size_t slot = 0; slot < counts.size(); ++slot) {
     const std::size_t offset = slot * OFFSET_STRIDE;
     check.runs += counts[slot];
@@ -132,7 +133,8 @@ CollectionCheck check_collection(std::string_view bytes) {
     if (!exhausted && (!start || start->dot <= offset)) {
       start = run_start(bytes, offset);
       exhausted = !start;
-      shows = start && shows_excerpt(bytes, start->dot);
+      shows = start && !rows_run_out && shows_excerpt(bytes, start->dot);
+      rows_run_out = start && !shows;
     }
     if (!start || !shows) {
       check.stopped += counts[slot];
