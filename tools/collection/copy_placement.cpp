@@ -175,7 +175,8 @@ class Padding {
       here += counts_[slot];
     }
     const std::size_t shift = shift_to_keep_whole(
-        start + blanks, numbers, [this](std::size_t slot) { return counts_[slot] > 0; });
+        start + blanks, numbers,
+        [this](std::size_t slot) { return slot < counts_.size() && counts_[slot] > 0; });
     blanks += blanks + shift <= room ? shift : 0;
     caught += jumps_between(sums_, first, start + blanks);
     return blanks;
