@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // A text of at most 255 code page 866 bytes. An append past the limit drops
 // the excess, as the program's texts always have.
@@ -13,6 +15,11 @@ class ByteString {
     if (size_ < CAPACITY) {
       bytes_[size_++] = byte;
     }
+  }
+  void append(std::span<const std::uint8_t> bytes) {
+    const std::size_t count = std::min(bytes.size(), CAPACITY - size_);
+    std::copy_n(bytes.data(), count, bytes_ + size_);
+    size_ += count;
   }
   void clear() { size_ = 0; }
 

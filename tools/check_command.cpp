@@ -1,11 +1,17 @@
 #include "check_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "collect_options.h"
 #include "collection/collection_check.h"
+#include "collection/numbered_joke.h"
+#include "collection/run_reach.h"
+#include "input_files.h"
 #include "tool_messages.h"
 
 namespace {
@@ -14,18 +20,85 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool read_file(const std::string& name, std::string& bytes) {
+// Where reading a collection stopped.
+enum class ReadEnd { whole_file, past_reach, at_limit };
+
+bool is_blank(std::string_view row) {
+  return row.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The rest of the joke in which the farthest run stops, which the check
+// needs whole to know it as a copy: its rows, looked through as they come,
+// up to the next joke's number.
+class JokeEnd {
+ public:
+  // From the CR LF of that run's last row, the CR ending before `reached`.
+  JokeEnd(std::string_view bytes, std::size_t reached) : row_(reached + 1) {
+    const std::size_t last_row = bytes.rfind('\n', reached - 1);
+    const std::size_t start = last_row == std::string_view::npos ? 0 : last_row + 1;
+    after_blank_ = is_blank(bytes.substr(start, reached - 1 - start));
+  }
+
+  // Where the next joke's number starts, where the joke ends; npos until
+  // bytes hold it.
+  std::size_t find(std::string_view bytes) {
+    for (std::size_t end = 0; (end = bytes.find("\r\n", row_)) != std::string_view::npos;
+         row_ = end + 2) {
+      const std::string_view row = bytes.substr(row_, end - row_);
+      if (after_blank_ && number_length(row) > 0) {
+        return row_;
+      }
+      after_blank_ = is_blank(row);
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::size_t row_;
+  bool after_blank_ = false;
+};
+
+// As far as runs reach and the joke they end in, never more than
+// INPUT_LIMIT: a device or a pipe without end takes no more memory.
+bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
+  RunReach reach;
+  std::optional<JokeEnd> joke_end;
+  char chunk[1 << 16];
+  std::size_t got = 0;
+  end = ReadEnd::whole_file;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.append(chunk, got);
+    const std::size_t start = bytes.size() - got;
+    if (!reach.done()) {
+      const std::size_t reached = start + reach.take(std::string_view(bytes).substr(start));
+      if (reach.done()) {
+        joke_end.emplace(bytes, reached);
+      }
+    }
+    if (joke_end) {
+      const std::size_t cut = joke_end->find(bytes);
+      if (cut != std::string::npos) {
+        end = ReadEnd::past_reach;
+        bytes.resize(cut);
+        return true;
+      }
+    }
+    if (bytes.size() >= INPUT_LIMIT) {
+      bytes.resize(INPUT_LIMIT);
+      end = ReadEnd::at_limit;
+      return true;
+    }
+  }
+  return std::ferror(file) == 0;
+}
+
+bool read_file(const std::string& name, std::string& bytes, ReadEnd& end) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) {
     complain(name, errno);
     return false;
   }
-  char chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    bytes.append(chunk, got);
-  }
-  if (std::ferror(file.get()) != 0) {
+  if (!read_collection(file.get(), bytes, end)) {
     complain(name, errno);
     return false;
   }
@@ -42,6 +115,8 @@ void print_check(const std::string& name, const CollectionCheck& check) {
   print_translated("runs that end with code 100: %.3f%%\n", percent(check.stopped, check.runs));
   print_translated("runs that start at a number inside a joke: %.3f%%\n",
                    percent(check.inside_joke, check.runs));
+  print_translated("runs that start at a cut number: %.3f%%\n",
+                   percent(check.cut_number, check.runs));
   print_translated("jokes that never come first: %zu\n", check.never_first);
   if (check.jokes > 0) {
     print_translated("likeliest joke first: %.4f%% of runs (number %zu)\n",
@@ -62,10 +137,20 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 int check_command(const std::string& name) {
   std::string bytes;
-  if (!read_file(name, bytes)) {
+  ReadEnd end = ReadEnd::whole_file;
+  if (!read_file(name, bytes, end)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);
   print_check(name, check);
+  if (end == ReadEnd::past_reach) {
+    print_translated(
+        "%s: read to byte %zu, the end of the joke where the farthest run stops;\n"
+        "runs never reach the rest\n",
+        name.c_str(), bytes.size());
+  } else if (end == ReadEnd::at_limit) {
+    print_translated("%s: read to the %zu MiB limit, and checked no farther\n", name.c_str(),
+                     INPUT_LIMIT >> 20U);
+  }
   return check.stopped == 0 && check.control_bytes == 0 ? EXIT_OK : EXIT_FAILED;
 }

@@ -49,15 +49,16 @@ void print_help() {
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
       "                     holds %zu bytes and every jump finds a joke, placed\n"
       "                     so that every joke can come first\n"
-      "  -s, --size=BYTES   repeat the jokes until the collection holds BYTES bytes,\n"
-      "                     at most %llu MiB\n"
+      "  -s, --size=BYTES   repeat the jokes while the collection stays within BYTES\n"
+      "                     bytes, at most %llu MiB\n"
       "      --from=CHARSET read the FILEs in CHARSET (CP1251, KOI8-R, CP866, ...),\n"
       "                     not UTF-8; a FILE with a byte-order mark is read as the\n"
       "                     UTF-8 or UTF-16 it marks, one that is valid UTF-8 with\n"
       "                     more than ASCII as UTF-8 (with a note)\n"
-      "  -c, --check        print what runs of jokes would do with COLLECTION: the\n"
-      "                     runs that end with code 100 or start inside a joke, the\n"
-      "                     jokes that never come first, rows too wide, control bytes\n"
+      "  -c, --check        print what runs of jokes would do with COLLECTION, read\n"
+      "                     as far as they reach: the runs that end with code 100,\n"
+      "                     start inside a joke or at a cut number, the jokes that\n"
+      "                     never come first, rows too wide, control bytes\n"
       "  -f, --force        replace the output file if it exists: only a regular\n"
       "                     file that is none of the inputs\n"
       "  -q, --quiet        print no summary, no note and no warning\n"
@@ -134,6 +135,7 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 'r':
         options.repeat_to_size = SAFE_SIZE;
+        options.size_is_limit = false;
         break;
       case 's':
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
@@ -141,6 +143,7 @@ int parse_options(int argc, char** argv, Options& options) {
               formatted(translated("--size takes a number of bytes, at most %llu MiB, not '%s'"),
                         MAX_SIZE >> 20U, optarg));
         }
+        options.size_is_limit = true;
         break;
       case FROM_OPTION:
         if (optarg[0] == '\0') {

@@ -16,6 +16,7 @@ inline constexpr int EXIT_USAGE = 2;
 struct Options {
   std::string output = DEFAULT_OUTPUT;  // "-": standard output
   std::size_t repeat_to_size = 0;       // 0: each joke once
+  bool size_is_limit = false;           // --size: never more than repeat_to_size
   std::size_t wrap_width = DEFAULT_WRAP_WIDTH;
   std::string from;  // the inputs' character set (--from); empty: UTF-8
   bool force = false;

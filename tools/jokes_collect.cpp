@@ -31,7 +31,8 @@ void warn_of_stops(const Collection& collection) {
                           "after the jump; the collection holds %s. Use --repeat to fill it.\n"),
                PROGRAM,
                100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
-               LAST_JUMP, EXCERPT_ROWS, count_of(collection.bytes.size(), "byte", "bytes").c_str());
+               LAST_JUMP, static_cast<std::size_t>(EXCERPT_CR_LIMIT),
+               count_of(collection.bytes.size(), "byte", "bytes").c_str());
 }
 
 // "anech.txt: 20899 jokes read, 849 repeats dropped, 20050 written and 470
@@ -96,8 +97,8 @@ int collect(int argc, char** argv) {
     return EXIT_FAILED;
   }
   const Cp866Encoder encoder;
-  const Collection collection =
-      make_collection(inputs, encoder, {options.wrap_width, options.repeat_to_size});
+  const Collection collection = make_collection(
+      inputs, encoder, {options.wrap_width, options.repeat_to_size, options.size_is_limit});
   if (collection.jokes == 0) {
     complain(translated("no jokes found in the input"));
     return EXIT_FAILED;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "byte_string.h"
+#include "excerpt/excerpt_rows.h"
 #include "excerpt/joke_reader.h"
 #include "excerpt/joke_start.h"
 #include "excerpt/random_source.h"
@@ -22,45 +23,43 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
   return check_io(failure, location);
 }
 
-// Draws the text up to the next byte the excerpt acts on, and that byte: a
-// CR, which is counted, or a TAB, drawn as a space. Returns how many bytes
-// it drew.
-std::size_t draw_run(const std::uint8_t* text, std::size_t length, std::int16_t& lines,
-                     ConsoleWriter& screen) {
-  const std::uint8_t* const end = text + length;
-  const std::uint8_t* const marked =
-      std::find_if(text, end, [](std::uint8_t byte) { return byte == CR || byte == TAB; });
-  screen.draw(text, static_cast<std::size_t>(marked - text));
-  if (marked == end) {
-    return length;
+// Draws bytes of the excerpt, a TAB as a space, a run at a time straight
+// from the reader's buffer, the break tested after each CR or TAB as after
+// each byte: nothing reaches the screen in between but what one row holds.
+Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& screen) {
+  while (!bytes.empty()) {
+    const auto mark = std::find_if(bytes.begin(), bytes.end(),
+                                   [](std::uint8_t byte) { return byte == CR || byte == TAB; });
+    const auto run = static_cast<std::size_t>(mark - bytes.begin());
+    screen.draw(bytes.data(), run);
+    if (mark != bytes.end()) {
+      screen.draw(*mark == TAB ? std::uint8_t{' '} : CR);
+    }
+    if (Stop stop = check_screen(screen)) {
+      return stop;
+    }
+    bytes = bytes.subspan(std::min(run + 1, bytes.size()));
   }
-  if (*marked == CR) {
-    ++lines;
-    screen.draw(CR);
-  } else {
-    screen.draw(' ');
-  }
-  return static_cast<std::size_t>(marked - text) + 1;
+  return Stop{};
 }
 
 // Every byte read is drawn, the CR that ends the excerpt included; the LF
-// after that CR is never read. The text is drawn a run at a time, straight
-// from the reader's buffer.
+// after that CR is never taken.
 Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
   std::int16_t lines = 0;
   while (lines < EXCERPT_CR_LIMIT) {
     if (reader.must_read()) {
       screen.sync();
     }
-    const std::uint8_t* text = nullptr;
-    std::size_t length = 0;
-    if (Stop stop = check_io(reader.peek(text, length), CheckLocation::joke_text_read)) {
+    std::span<const std::uint8_t> bytes;
+    if (Stop stop = check_io(reader.peek(bytes), CheckLocation::joke_text_read)) {
       return stop;
     }
-    reader.skip(draw_run(text, length, lines, screen));
-    if (Stop stop = check_screen(screen)) {
+    bytes = bytes.first(excerpt_bytes(bytes, lines));
+    if (Stop stop = draw_text(bytes, screen)) {
       return stop;
     }
+    reader.skip(bytes.size());
   }
   return Stop{};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "excerpt/excerpt_rows.h"
 #include "platform/break_flag.h"
 #include "platform/clock.h"
 #include "platform/console_writer.h"
@@ -9,8 +10,6 @@
 #include "stop.h"
 
 inline constexpr char JOKE_FILE_NAME[] = "anech.txt";
-// The excerpt ends with the CR that brings the count of CR bytes shown to this.
-inline constexpr std::int16_t EXCERPT_CR_LIMIT = 20;
 
 // Jumps to a random place in "anech.txt", finds the next joke number and
 // draws it and what follows, EXCERPT_CR_LIMIT lines, then a line end and

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/break_flag.h"
 #include "platform/file_system.h"
 
-// The joke file, read forward one byte at a time out of a block buffer, so a
-// run costs a read or two whatever the collection's size.
+// The joke file, read forward out of a block buffer, the bytes of a block
+// looked at where they lie, so a run costs a read or two whatever the
+// collection's size.
 //
 // A read of a regular file is never interrupted by a signal, so the break
 // key is tested after each one: a collection that never ends (a device, a
@@ -26,33 +28,20 @@ class JokeReader {
   // shows even if the file makes the run wait.
   bool must_read() const { return next_ == end_; }
 
-  // The next byte; FAILURE_DISK_READ when the file has no more,
-  // FAILURE_INTERRUPTED when the break key was pressed during the read (it
-  // stays pending, for the run's end to draw).
-  FailureCode next(std::uint8_t& byte) {
+  // The bytes read but not yet taken, a block read first if none are left:
+  // FAILURE_DISK_READ when the file has no more, FAILURE_INTERRUPTED when
+  // the break key was pressed during the read (it stays pending, for the
+  // run's end to draw). skip takes count of them.
+  FailureCode peek(std::span<const std::uint8_t>& bytes) {
     if (must_read()) {
       if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
         return failure;
       }
     }
-    byte = block_[next_++];
+    bytes = std::span<const std::uint8_t>(block_).subspan(next_, end_ - next_);
     return FAILURE_NONE;
   }
-
-  // The bytes read ahead and not yet taken, for a caller that takes a run of
-  // them at once with skip(): at least one, a block read first where there
-  // are none, failing as next() does.
-  FailureCode peek(const std::uint8_t*& bytes, std::size_t& length) {
-    if (must_read()) {
-      if (const FailureCode failure = refill(); failure != FAILURE_NONE) {
-        return failure;
-      }
-    }
-    bytes = block_ + next_;
-    length = end_ - next_;
-    return FAILURE_NONE;
-  }
-  void skip(std::size_t length) { next_ += length; }
+  void skip(std::size_t count) { next_ += count; }
 
  private:
   static constexpr std::size_t BLOCK_SIZE = 8192;

@@ -38,6 +38,21 @@ std::string jokes_after_short_ones() {
   return text;
 }
 
+// A fortune file of different jokes from one row to 25, about 1.9 MB: one
+// copy nearly fills the jump range, and the stretch after a long joke
+// catches jumps enough with no blanks, so its number's place is the jokes'.
+std::string jokes_of_many_lengths() {
+  std::string text;
+  for (std::size_t i = 0; i < 10000; ++i) {
+    text += "Joke " + word_for(i) + "\n";
+    for (std::size_t row = 0; row < i % 9 * 3; ++row) {
+      text += "and on and on.\n";
+    }
+    text += "%\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 // What is left of a long line goes on in the line that continues its
@@ -135,26 +150,107 @@ TEST(CollectLayout, RepeatGivesEveryJokeItsTurn) {
   EXPECT_NE(check.out.find("anech.txt: "), std::string::npos);
   EXPECT_NE(check.out.find(" (20000 different)\n"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos);
+  EXPECT_NE(check.out.find("runs that start at a cut number: 0.000%\n"), std::string::npos)
+      << check.out;
   EXPECT_NE(check.out.find("jokes that never come first: 0\n"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("rows wider than 79 columns: 0\n"), std::string::npos);
 }
 
-// A joke of 5 KB whose last copy starts before the farthest jump and ends
-// past --repeat's size: the jump into it finds no number after it, unless
-// one more copy follows.
-TEST(CollectLayout, RepeatLeavesAJokeAfterTheFarthestJump) {
+// No jump lands inside a number: every run shows its number whole, and
+// every joke can still come first.
+TEST(CollectLayout, RepeatShowsEveryNumberWhole) {
   TempDir dir;
-  std::string joke;
-  for (int row = 0; row < 79; ++row) {
-    joke += "abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef\n";
-  }
-  dir.write("in.txt", joke + "xxxxxxxxxxxxxxx\n");
-  const CollectResult made = run_collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
-  ASSERT_EQ(made.status, 0) << made.err;
+  dir.write("in.txt", jokes_of_many_lengths());
+  ASSERT_EQ(run_collect(dir, {{"-q", "--repeat", "in.txt"}}).status, 0);
   const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
-  EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
+  EXPECT_NE(check.out.find("runs that start at a cut number: 0.000%\n"), std::string::npos)
       << check.out;
+  EXPECT_NE(check.out.find("jokes that never come first: 0\n"), std::string::npos) << check.out;
+}
+
+// Every jump finds a joke number with 20 rows after it: after a joke of
+// 5 KB whose last copy starts before the farthest jump and ends past
+// --repeat's size, one more copy follows; after jokes of one long row each,
+// where a number past that jump has only a row or two after it, copies
+// follow until it has 20.
+TEST(CollectLayout, RepeatLeavesTwentyRowsAfterTheFarthestJump) {
+  std::string long_joke;
+  for (int row = 0; row < 79; ++row) {
+    long_joke += "abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef\n";
+  }
+  struct Row {
+    const char* name;
+    std::string jokes;
+  };
+  const Row rows[] = {
+      {"a long joke", long_joke + "xxxxxxxxxxxxxxx\n"},
+      {"one long row each", std::string(3000, 'x') + "\n\n" + std::string(2900, 'y') + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.jokes);
+    const CollectResult made = run_collect(dir, {{"-q", "--repeat", "--wrap=0", "in.txt"}});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const CollectResult check = run_collect(dir, {{"--check", "anech.txt"}});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
+        << check.out;
+  }
+}
+
+// A list of a joke's own, after an empty line, stays in the joke: the
+// collection read back gives the same collection, and --check counts a
+// run that starts at the list as one inside a joke.
+TEST(CollectLayout, AJokesOwnListStaysInIt) {
+  TempDir dir;
+  dir.write("in.txt", "Rules:\n\n1. No arguing.\n2. See 1.\n%\nSecond joke\n%\n");
+  ASSERT_EQ(run_collect(dir, {{"-q", "-o", "once.txt", "in.txt"}}).status, 0);
+  const std::string once = dir.read("once.txt");
+  EXPECT_EQ(once, "1. Rules:\r\n\r\n 1. No arguing.\r\n2. See 1.\r\n\r\n2. Second joke\r\n\r\n");
+  ASSERT_EQ(run_collect(dir, {{"-q", "-o", "twice.txt", "once.txt"}}).status, 0);
+  EXPECT_EQ(dir.read("twice.txt"), once);
+  ASSERT_EQ(run_collect(dir, {{"-q", "--repeat", "-o", "full.txt", "in.txt"}}).status, 0);
+  const CollectResult check = run_collect(dir, {{"--check", "full.txt"}});
+  EXPECT_NE(check.out.find(" (2 different)\n"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("runs that start at a number inside a joke: 0.000%"), std::string::npos)
+      << check.out;
+}
+
+// Old hand-typed collections wrote "13.Text": each such number after an
+// empty line starts its joke, as "13. Text" does; "3.5" is a decimal.
+TEST(CollectLayout, ANumberWithoutABlankAfterItsDotStartsAJoke) {
+  struct Row {
+    const char* name;
+    std::string old;
+    std::string collection;
+  };
+  const Row rows[] = {
+      {"after one with a blank", "1. One\r\n\r\n2.Two\r\n\r\n3.5 litres\r\n",
+       "1. One\r\n\r\n2. Two\r\n\r\n3.5 litres\r\n\r\n"},
+      {"from the first", "1.One\r\n\r\n2.Two\r\n", "1. One\r\n\r\n2. Two\r\n\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("old.txt", row.old);
+    const CollectResult outcome = run_collect(dir, {{"-q", "-o", "new.txt", "old.txt"}});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(dir.read("new.txt"), row.collection);
+  }
+}
+
+// --size is the most written: a collection that fits the 64 MiB the tool
+// reads back.
+TEST(CollectLayout, SizeIsTheMostWritten) {
+  TempDir dir;
+  dir.write("in.txt", "a joke\n\nanother one\n");
+  const CollectResult made = run_collect(dir, {{"-q", "--size=100000", "in.txt"}});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::size_t size = dir.read("anech.txt").size();
+  EXPECT_LE(size, 100000U);
+  EXPECT_GT(size, 100000U - 20U);  // no room left for one more entry
 }
 
 TEST(CollectLayout, WritesTheSameJokeOnce) {
@@ -199,8 +295,8 @@ TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
        1,
        {"anech.txt: 1 joke number (1 different)\n", "runs that end with code 100: 100.000%\n",
         "jokes that never come first: 1\n"}},
-      {"a bell and a row too wide",
-       numbered + "\a" + std::string(80, 'x') + "\r\n",
+      {"a bell and a row too wide where runs show them",
+       "\a" + std::string(80, 'x') + "\r\n\r\n" + numbered,
        1,
        {"runs that end with code 100: 0.000%\n",
         "runs that start at a number inside a joke: 0.000%\n", "rows wider than 79 columns: 1\n",

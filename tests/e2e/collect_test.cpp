@@ -23,9 +23,9 @@
 
 namespace {
 
-// A process that writes "y\n" into a pipe for as long as anyone reads it,
-// as yes(1) does. Returns the end to read.
-int endless_input(pid_t& writer) {
+// A process that writes line ("y\n") into a pipe for as long as anyone
+// reads it, as yes(1) does. Returns the end to read.
+int endless_input(pid_t& writer, const std::string& line = "y\n") {
   int ends[2];
   if (::pipe(ends) != 0) {
     return -1;
@@ -36,7 +36,7 @@ int endless_input(pid_t& writer) {
     ::signal(SIGPIPE, SIG_DFL);
     std::string lines;
     for (int i = 0; i < 32768; ++i) {
-      lines += "y\n";
+      lines += line;
     }
     while (::write(ends[1], lines.data(), lines.size()) > 0) {
     }
@@ -44,6 +44,17 @@ int endless_input(pid_t& writer) {
   }
   ::close(ends[1]);
   return ends[0];
+}
+
+// A limit of the address space, none under the sanitizers, which reserve
+// more than any limit here.
+rlim_t address_space_of(rlim_t limit) {
+#ifdef JOKES_SANITIZED
+  static_cast<void>(limit);
+  return RLIM_INFINITY;
+#else
+  return limit;
+#endif
 }
 
 // Opens the named pipe for writing once the child has it open for reading:
@@ -499,11 +510,7 @@ TEST(Collect, BadInputNeverReachesTheCollection) {
 // /dev/zero and yes(1) are refused at the stated limit; under a memory limit
 // far above it, as an input that took all memory would not be.
 TEST(Collect, RefusesEndlessInputInBoundedMemory) {
-#ifdef JOKES_SANITIZED
-  const rlim_t memory = RLIM_INFINITY;  // the sanitizers reserve more address space than this
-#else
-  const rlim_t memory = rlim_t{1} << 30U;
-#endif
+  const rlim_t memory = address_space_of(rlim_t{1} << 30U);
   {
     SCOPED_TRACE("/dev/zero");
     TempDir dir;
@@ -529,6 +536,31 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
         << outcome.err;
     EXPECT_EQ(names_in(dir), std::set<std::string>{});
   }
+}
+
+// --check reads a collection that never ends as far as runs reach and stops
+// there, in a small part of the memory it is given; so does /dev/zero at
+// the 64 MiB limit, and says so.
+TEST(Collect, CheckReadsEndlessInputOnlyAsFarAsRunsReach) {
+  const rlim_t memory = address_space_of(rlim_t{256} << 20U);
+  TempDir dir;
+  pid_t writer = -1;
+  const int input = endless_input(writer, "1. joke\r\n\r\n");
+  const CollectRun child = start_collect(
+      dir, {.arguments = {"--check", "/dev/stdin"}, .input = input, .address_space = memory});
+  ::close(input);
+  const CollectResult endless = wait_for_collect(child);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_EQ(endless.status, 0) << endless.err;
+  EXPECT_NE(endless.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
+      << endless.out;
+  EXPECT_NE(endless.out.find("/dev/stdin: read to byte 2535"), std::string::npos) << endless.out;
+  const CollectResult zero =
+      run_collect(dir, {.arguments = {"--check", "/dev/zero"}, .address_space = memory});
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_NE(zero.out.find("/dev/zero: read to the 64 MiB limit, and checked no farther\n"),
+            std::string::npos)
+      << zero.out << zero.err;
 }
 
 // The file size limit fails the write, as a full disk does, rather than
@@ -710,7 +742,7 @@ TEST(Collect, SmallCollectionWarningFitsEightyColumnsAndQuietSilencesIt) {
   // Past the jump range, but with too few rows after the farthest jump.
   const CollectResult near = run_collect(dir, {{"--size=2535000", "-o", "near.txt", "in.txt"}});
   EXPECT_EQ(near.status, 0);
-  EXPECT_NE(near.err.find("warning: 0.005% of runs will end with code 100"), std::string::npos)
+  EXPECT_NE(near.err.find("warning: 0.006% of runs will end with code 100"), std::string::npos)
       << near.err;
   dir.write("utf8.txt", "Ёж\n");
   const CollectResult quiet = run_collect(dir, {{"-q", "--from", "KOI8-R", "in.txt", "utf8.txt"}});

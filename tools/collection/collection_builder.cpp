@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "collection/collection_runs.h"
 #include "collection/copy_placement.h"
 #include "collection/joke_splitter.h"
+#include "collection/line_wrapper.h"
 #include "collection/numbered_joke.h"
 #include "collection/text_cleaner.h"
+#include "collection/whole_numbers.h"
 
 namespace {
 
@@ -18,12 +21,31 @@ std::size_t copy_size(const JokeStore& jokes) {
   return bytes + bytes / 16;
 }
 
-// Whether the first joke number past the last jump, at past_jumps (npos:
-// none yet), has enough rows after it.
-bool shows_last_jump(std::string_view bytes, std::size_t past_jumps) {
-  return past_jumps < bytes.size() && static_cast<std::size_t>(std::count(
-                                          bytes.begin() + static_cast<std::ptrdiff_t>(past_jumps),
-                                          bytes.end(), '\r')) >= EXCERPT_ROWS;
+// Whether the farthest jump finds a joke number with all its rows after it:
+// then so does every jump, each finding one no later.
+bool shows_last_jump(std::string_view bytes) {
+  const std::optional<RunStart> start = run_start(bytes, LAST_JUMP);
+  return start && shows_excerpt(bytes, start->dot);
+}
+
+// The blanks that keep every number of an entry starting at `start` whole
+// for the runs that jump into it.
+std::size_t keep_whole(std::size_t start, std::string_view entry) {
+  return shift_to_keep_whole(start, numbers_in(entry),
+                             [](std::size_t slot) { return slot < OFFSET_RANGE; });
+}
+
+// Blanks at the end of the last joke's last row where they fit, else on the
+// empty row after it: after its numbers, they move only the next entry on.
+void pad_last_row(std::string& bytes, std::size_t blanks, std::size_t pad_width) {
+  if (blanks == 0) {
+    return;
+  }
+  const std::size_t empty_row = bytes.size() - 2;
+  const std::size_t last_row_end = empty_row - 2;
+  const std::size_t last_row = bytes.rfind('\n', last_row_end);
+  const std::size_t width = last_row_end - (last_row == std::string::npos ? 0 : last_row + 1);
+  bytes.insert(width + blanks <= pad_width ? last_row_end : empty_row, blanks, ' ');
 }
 
 }  // namespace
@@ -42,16 +64,24 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
   }
   // Each joke once, then more until the size is reached, and over the jump
   // range until the last jump finds a joke to show.
-  const bool whole_range = layout.repeat_to_size >= SAFE_SIZE;
-  std::size_t past_jumps = std::string::npos;  // where the first number past them starts
+  const bool whole_range = !layout.at_most && layout.repeat_to_size >= SAFE_SIZE;
+  const bool placed = layout.repeat_to_size >= JUMP_RANGE;
+  std::string entry;
   for (std::size_t joke = collection.jokes % jokes.size();
        collection.jokes < jokes.size() || collection.bytes.size() < layout.repeat_to_size ||
-       (whole_range && !shows_last_jump(collection.bytes, past_jumps));
+       (whole_range && !shows_last_jump(collection.bytes));
        joke = (joke + 1) % jokes.size()) {
-    if (past_jumps == std::string::npos && collection.bytes.size() > LAST_JUMP) {
-      past_jumps = collection.bytes.size();
+    entry.clear();
+    append_numbered(jokes, joke, collection.jokes + 1, layout.wrap_width, entry);
+    const std::size_t shift = placed ? keep_whole(collection.bytes.size(), entry) : 0;
+    if (layout.at_most && collection.jokes >= jokes.size() &&
+        collection.bytes.size() + shift + entry.size() > layout.repeat_to_size) {
+      break;
     }
-    append_numbered(jokes, joke, ++collection.jokes, layout.wrap_width, collection.bytes);
+    pad_last_row(collection.bytes, shift,
+                 layout.wrap_width == 0 ? DEFAULT_WRAP_WIDTH : layout.wrap_width);
+    collection.bytes += entry;
+    ++collection.jokes;
   }
   return collection;
 }

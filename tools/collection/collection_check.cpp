@@ -6,18 +6,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "collection/collection_builder.h"
+#include "collection/collection_runs.h"
 #include "collection/jump_counts.h"
 #include "collection/line_wrapper.h"
+#include "collection/numbered_joke.h"
 
 namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -76,13 +73,10 @@ std::vector<Entry> find_entries(std::string_view bytes, const std::vector<Row>& 
     if (i > 0 && !is_blank_row(bytes, rows[i - 1])) {
       continue;
     }
-    std::size_t at = row.start;
-    while (at < row.end && is_digit(bytes[at])) {
-      ++at;
-    }
-    if (at == row.start || at == row.end || bytes[at] != '.') {
+    if (number_length(bytes.substr(row.start, row.end - row.start)) == 0) {
       continue;
     }
+    const std::size_t at = bytes.find('.', row.start);
     const std::string digits(bytes.substr(row.start, std::min<std::size_t>(at - row.start, 18)));
     entries.push_back({row.start, at, std::stoull(digits), 0});
     text_starts.push_back(at + 1);
@@ -95,27 +89,6 @@ std::vector<Entry> find_entries(std::string_view bytes, const std::vector<Row>& 
   }
   jokes = known.size();
   return entries;
-}
-
-// Where find_joke_start, reading from `from`, finds its "."; none if the
-// collection ends first.
-std::optional<std::size_t> joke_start_dot(std::string_view bytes, std::size_t from) {
-  std::size_t at = from;
-  for (;;) {
-    while (at < bytes.size() && !is_digit(bytes[at])) {
-      ++at;
-    }
-    while (at < bytes.size() && is_digit(bytes[at])) {
-      ++at;
-    }
-    if (at >= bytes.size()) {
-      return std::nullopt;
-    }
-    if (bytes[at] == '.') {
-      return at;
-    }
-    ++at;  // the byte that ended the digits is not looked at again
-  }
 }
 
 std::size_t count_controls(std::string_view bytes) {
@@ -142,16 +115,12 @@ CollectionCheck check_collection(std::string_view bytes) {
   check.control_bytes = count_controls(bytes);
   const std::vector<Entry> entries = find_entries(bytes, rows, check.jokes);
   check.entries = entries.size();
-  std::vector<std::size_t> crs;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == CR) {
-      crs.push_back(i);
-    }
-  }
   std::vector<std::uint64_t> runs_of_joke(check.jokes, 0);
   const std::vector<std::uint32_t> counts = count_jumps();
-  std::optional<std::size_t> dot;
-  bool exhausted = false;  // an earlier offset read to the end: so does every later one
+  std::optional<RunStart> start;
+  bool shows = false;
+  bool exhausted = false;     // an earlier offset read to the end: so does every later one
+  bool rows_run_out = false;  // a number had too few rows after it: so has every later one
   for (std::size_t slot = 0; slot < counts.size(); ++slot) {
     const std::size_t offset = slot * OFFSET_STRIDE;
     check.runs += counts[slot];
@@ -159,19 +128,23 @@ CollectionCheck check_collection(std::string_view bytes) {
       continue;
     }
     // Between an earlier offset and the dot it found lies no other: every
-    // offset before that dot finds it too.
-    if (!exhausted && (!dot || *dot <= offset)) {
-      dot = offset < bytes.size() ? joke_start_dot(bytes, offset) : std::nullopt;
-      exhausted = !dot;
+    // offset before that dot finds it too, cut where the offset is past the
+    // number's first digit.
+    if (!exhausted && (!start || start->dot <= offset)) {
+      start = run_start(bytes, offset);
+      exhausted = !start;
+      shows = start && !rows_run_out && shows_excerpt(bytes, start->dot);
+      rows_run_out = start && !shows;
     }
-    const auto first_cr = std::upper_bound(crs.begin(), crs.end(), dot.value_or(0));
-    if (!dot || static_cast<std::size_t>(crs.end() - first_cr) < EXCERPT_ROWS) {
+    if (!start || !shows) {
       check.stopped += counts[slot];
       continue;
     }
-    const auto entry = std::lower_bound(entries.begin(), entries.end(), *dot,
+    const RunStart here{std::max(start->number, offset), start->dot};
+    check.cut_number += starts_cut(bytes, offset, here) ? counts[slot] : 0;
+    const auto entry = std::lower_bound(entries.begin(), entries.end(), here.dot,
                                         [](const Entry& e, std::size_t at) { return e.dot < at; });
-    if (entry == entries.end() || entry->dot != *dot) {
+    if (entry == entries.end() || entry->dot != here.dot) {
       check.inside_joke += counts[slot];
       continue;
     }

@@ -10,6 +10,7 @@ struct CollectionCheck {
   std::uint64_t runs = 0;
   std::uint64_t stopped = 0;         // runs that end with code 100
   std::uint64_t inside_joke = 0;     // runs that start at a number in a joke's text
+  std::uint64_t cut_number = 0;      // runs that show a number the jump cut short
   std::size_t entries = 0;           // joke numbers
   std::size_t jokes = 0;             // different jokes among them
   std::size_t never_first = 0;       // different jokes no run starts with
@@ -21,8 +22,9 @@ struct CollectionCheck {
   std::size_t control_bytes = 0;  // bytes a terminal takes as control
 };
 
-// A joke number is a run of digits and "." at the start of the first row or
-// of a row after a blank one; copies of a joke are one joke however their
+// A joke number is one that starts a joke when the collection is read (see
+// number_length), at the start of the first row or of a row after a blank
+// one; a number elsewhere is inside a joke. Copies of a joke are one joke however their
 // rows are broken and padded. Control bytes are those below 32 but TAB and the CR LF
 // pair, and DEL.
 CollectionCheck check_collection(std::string_view bytes);

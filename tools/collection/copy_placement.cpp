@@ -9,12 +9,15 @@
 #include "collection/jump_counts.h"
 #include "collection/line_wrapper.h"
 #include "collection/numbered_joke.h"
+#include "collection/whole_numbers.h"
 
 namespace {
 
 constexpr std::string_view ROW_END = "\r\n";
 // What fewer copies must gain in spread to be chosen: a hundredth.
 constexpr double WORTHWHILE = 0.99;
+// Room kept for moving a number off a jump into its digits.
+constexpr std::size_t KEEP_WHOLE_ROOM = 8;
 
 std::size_t digits_of(std::size_t number) {
   return std::to_string(number).size();
@@ -25,30 +28,14 @@ struct Entries {
   std::string bytes;
   std::vector<std::size_t> ends;  // entry i is bytes[ends[i - 1], ends[i])
   std::vector<std::size_t> room;  // blanks its rows can take after its last dot
-  std::vector<std::size_t> dot;   // where its last number and "." ends, from its start
+  std::vector<std::size_t> dot;   // where its last number's "." stands, from its start
+  std::vector<std::vector<NumberSpan>> numbers;
 
   std::string_view entry(std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : ends[i - 1];
     return std::string_view(bytes).substr(start, ends[i] - start);
   }
 };
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Where the entry's last run of digits and "." ends (its own number's, or
-// one in its text, which a jump before it finds first): the next number's
-// stretch starts after it.
-std::size_t last_dot(std::string_view entry) {
-  std::size_t dot = entry.find('.');
-  for (std::size_t at = dot; at != std::string_view::npos; at = entry.find('.', at + 1)) {
-    if (at > 0 && is_digit(entry[at - 1])) {
-      dot = at;
-    }
-  }
-  return dot;
-}
 
 // Each row from the one with that dot on, up to pad_width columns, the
 // empty row after the joke included: blanks there stay after the dot.
@@ -75,7 +62,11 @@ Entries lay_out_copies(const JokeStore& jokes, std::size_t wrap_width) {
       append_numbered(jokes, joke, entries.ends.size() + 1, wrap_width, entries.bytes);
       entries.ends.push_back(entries.bytes.size());
       const std::string_view entry = entries.entry(entries.ends.size() - 1);
-      entries.dot.push_back(last_dot(entry));
+      // A jump before the last number finds it (or one before) first: the
+      // next number's stretch starts after it.
+      entries.numbers.push_back(numbers_in(entry));
+      entries.dot.push_back(entries.numbers.back().back().at +
+                            entries.numbers.back().back().digits);
       entries.room.push_back(room_in_rows(entry, entries.dot.back(), pad_width));
     }
     if (entries.bytes.size() > JUMP_RANGE) {
@@ -83,6 +74,7 @@ Entries lay_out_copies(const JokeStore& jokes, std::size_t wrap_width) {
       entries.ends.resize(first);
       entries.room.resize(first);
       entries.dot.resize(first);
+      entries.numbers.resize(first);
       return entries;
     }
   }
@@ -90,12 +82,21 @@ Entries lay_out_copies(const JokeStore& jokes, std::size_t wrap_width) {
 
 // One way to place the copies: the first `entries` of those laid out, each
 // with its blanks, and how much likelier than the least likely joke the
-// likeliest is to come first (infinite if one never does).
+// likeliest is to come first (infinite if one never does); no entries when
+// they do not fit the range.
 struct Placement {
   std::size_t entries = 0;
   std::vector<std::size_t> blanks;
   double spread = 0;
 };
+
+// How much likelier the likeliest joke is to come first than the least
+// likely; infinite if one never does.
+double spread_of(const std::vector<std::uint64_t>& caught) {
+  const auto [least, most] = std::minmax_element(caught.begin(), caught.end());
+  return *least == 0 ? std::numeric_limits<double>::infinity()
+                     : static_cast<double>(*most) / static_cast<double>(*least);
+}
 
 class Padding {
  public:
@@ -117,10 +118,12 @@ class Padding {
         high = middle - 1;
       }
     }
-    pad(count, low, placement.blanks, caught);
-    const auto [least, most] = std::minmax_element(caught.begin(), caught.end());
-    placement.spread = *least == 0 ? std::numeric_limits<double>::infinity()
-                                   : static_cast<double>(*most) / static_cast<double>(*least);
+    // The blanks that keep numbers whole are needed whatever is wanted: so
+    // many entries may not fit at all.
+    if (pad(count, low, placement.blanks, caught) > JUMP_RANGE) {
+      return Placement{};
+    }
+    placement.spread = spread_of(caught);
     return placement;
   }
 
@@ -132,13 +135,13 @@ class Padding {
                   std::vector<std::uint64_t>& caught) const {
     blanks.assign(count, 0);
     caught.assign(jokes_, 0);
-    caught[0] = jumps_between(sums_, 0, digits_of(1) - 1);
+    caught[0] = jumps_between(sums_, 0, 0);
     std::size_t size = 0;
     std::size_t stretch = 0;  // where the stretch of the next number starts
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) {
-        blanks[i - 1] = blanks_for(stretch, size + digits_of(i + 1) - 1, wanted,
-                                   entries_.room[i - 1], caught[i % jokes_]);
+        blanks[i - 1] = blanks_for(stretch, size, entries_.numbers[i], wanted, entries_.room[i - 1],
+                                   caught[i % jokes_]);
         size += blanks[i - 1];
       }
       stretch = size + entries_.dot[i] + 1;
@@ -146,29 +149,36 @@ class Padding {
     }
     // The first joke's own stretch is the file's start: it gets its due
     // where the copy after these starts.
-    blanks[count - 1] = blanks_for(stretch, size + digits_of(count + 1) - 1, wanted,
+    blanks[count - 1] = blanks_for(stretch, size, {{0, digits_of(count + 1)}}, wanted,
                                    entries_.room[count - 1], caught[0]);
     return size + blanks[count - 1];
   }
 
-  // Blanks that move the number ending at `last` on until the stretch from
-  // `first` catches `wanted` jumps, at most `room`; adds what it catches to
-  // caught.
-  std::size_t blanks_for(std::size_t first, std::size_t last, std::uint64_t wanted,
+  // Blanks that move the entry starting at `start`, with its numbers, on
+  // until the stretch from `first` catches `wanted` jumps, at most `room`;
+  // adds what it catches to caught. A jump lands on a number's first digit,
+  // never after it: that would show the number cut.
+  std::size_t blanks_for(std::size_t first, std::size_t start,
+                         const std::vector<NumberSpan>& numbers, std::uint64_t wanted,
                          std::size_t room, std::uint64_t& caught) const {
-    std::uint64_t here = jumps_between(sums_, first, last);
+    std::uint64_t here = jumps_between(sums_, first, start);
     std::size_t blanks = 0;
+    // What moving off a jump into the number takes stays free.
+    const std::size_t free_room = room > KEEP_WHOLE_ROOM ? room - KEEP_WHOLE_ROOM : 0;
     while (here < wanted) {
-      const std::size_t slot = last / OFFSET_STRIDE + 1;
-      const std::size_t step = slot * OFFSET_STRIDE - last;
-      if (slot >= counts_.size() || blanks + step > room) {
+      const std::size_t slot = (start + blanks) / OFFSET_STRIDE + 1;
+      const std::size_t step = slot * OFFSET_STRIDE - (start + blanks);
+      if (slot >= counts_.size() || blanks + step > free_room) {
         break;
       }
       blanks += step;
-      last += step;
       here += counts_[slot];
     }
-    caught += here;
+    const std::size_t shift = shift_to_keep_whole(
+        start + blanks, numbers,
+        [this](std::size_t slot) { return slot < counts_.size() && counts_[slot] > 0; });
+    blanks += blanks + shift <= room ? shift : 0;
+    caught += jumps_between(sums_, first, start + blanks);
     return blanks;
   }
 
@@ -178,22 +188,30 @@ class Padding {
   std::vector<std::uint64_t> sums_;
 };
 
-// The blanks go to the empty row after the joke first, then to its rows
-// from the last up.
-void append_padded(std::string_view entry, std::size_t blanks, std::size_t pad_width,
-                   std::string& out) {
+// The blanks go to the joke's rows from the last up to the one with its
+// last dot, then to the empty row after it: a row of blanks alone shows
+// as an empty row that is not one.
+void append_padded(std::string_view entry, std::size_t dot, std::size_t blanks,
+                   std::size_t pad_width, std::string& out) {
   std::vector<std::string_view> rows;
+  std::size_t dot_row = 0;
   for (std::size_t at = 0; at < entry.size();) {
     const std::size_t end = entry.find(ROW_END, at);
+    dot_row = at <= dot ? rows.size() : dot_row;
     rows.push_back(entry.substr(at, end - at));
     at = end + ROW_END.size();
   }
   std::vector<std::size_t> extra(rows.size(), 0);
-  for (std::size_t row = rows.size(); row-- > 0 && blanks > 0;) {
+  const auto give = [&](std::size_t row) {
     const std::size_t room = pad_width > rows[row].size() ? pad_width - rows[row].size() : 0;
     extra[row] = std::min(room, blanks);
     blanks -= extra[row];
+  };
+  // From the row before the empty one up to the dot's row, that one included.
+  for (std::size_t row = rows.size() - 1; row-- > dot_row && blanks > 0;) {
+    give(row);
   }
+  give(rows.size() - 1);
   for (std::size_t row = 0; row < rows.size(); ++row) {
     out.append(rows[row]).append(extra[row], ' ').append(ROW_END);
   }
@@ -215,7 +233,8 @@ std::size_t place_copies(const JokeStore& jokes, std::size_t wrap_width, std::st
   for (std::size_t copies = entries.ends.size() / jokes.size();;
        copies = std::min(copies - 1, copies * 3 / 4)) {
     Placement placement = padding.best_for(copies * jokes.size());
-    if (best.entries == 0 || placement.spread < best.spread * WORTHWHILE) {
+    if (placement.entries > 0 &&
+        (best.entries == 0 || placement.spread < best.spread * WORTHWHILE)) {
       best = std::move(placement);
     }
     if (copies == 1) {
@@ -224,7 +243,7 @@ std::size_t place_copies(const JokeStore& jokes, std::size_t wrap_width, std::st
   }
   const std::size_t pad_width = wrap_width == 0 ? DEFAULT_WRAP_WIDTH : wrap_width;
   for (std::size_t i = 0; i < best.entries; ++i) {
-    append_padded(entries.entry(i), best.blanks[i], pad_width, out);
+    append_padded(entries.entry(i), entries.dot[i], best.blanks[i], pad_width, out);
   }
   return best.entries;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "collection/numbered_joke.h"
+
 namespace {
 
 bool is_blank(std::string_view line) {
@@ -50,22 +52,6 @@ class JokeSpan {
   std::size_t last_ = 0;
 };
 
-// How many bytes of the line a joke's number takes: "7. " before its text,
-// or "7." alone where the first row held only the number; 0 when the line
-// does not start a joke. Any number counts, not only the next one: old
-// collections were cut, joined and edited by hand, and their numbers skip
-// or start again.
-std::size_t number_length(std::string_view line) {
-  const std::size_t digits = line.find_first_not_of("0123456789");
-  if (digits == 0 || digits == std::string_view::npos || line[digits] != '.') {
-    return 0;
-  }
-  if (line.size() == digits + 1) {
-    return digits + 1;
-  }
-  return line[digits + 1] == ' ' ? digits + 2 : 0;
-}
-
 // A joke of a collection ends only where a number starts a line after an
 // empty one: an empty line inside a joke (a fortune's) stays.
 void split_numbered(std::string_view text, const std::function<void(Joke)>& take) {
@@ -74,8 +60,8 @@ void split_numbered(std::string_view text, const std::function<void(Joke)>& take
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     std::size_t start = at;
-    if (const std::size_t length = number_length(text.substr(at, end - at));
-        after_empty && length > 0) {
+    const std::string_view line = text.substr(at, end - at);
+    if (const std::size_t length = number_length(line); after_empty && length > 0) {
       joke.finish();
       start += length;
     }
@@ -99,7 +85,8 @@ std::string_view without_end_mark(std::string_view bytes) {
 // CR LF.
 bool is_collection(std::string_view bytes) {
   bytes = without_end_mark(bytes);
-  if (!(bytes.starts_with("1. ") || bytes.starts_with("1.\r\n")) ||
+  const std::string_view first_row = bytes.substr(0, bytes.find('\r'));
+  if (!first_row.starts_with("1.") || number_length(first_row) == 0 ||
       bytes.find("\r\n") == std::string_view::npos) {
     return false;
   }

@@ -14,10 +14,11 @@ constexpr char DOS_END_MARK = '\x1A';
 std::string_view without_end_mark(std::string_view bytes);
 
 // Whether one input's bytes are a collection as this tool writes it: jokes
-// numbered from "1. " (or "1." alone on the first row), every line ended by
-// CR LF. An empty line at the end is not needed, nor a last line end, so
-// that an old file cut short or ended by DOS end marks still counts. Such a
-// file (an old collection, say) is read as its jokes, to be numbered anew.
+// numbered from "1. " (or "1." alone on the first row, or before its text
+// as old hand-typed ones have it), every line ended by CR LF. An empty line
+// at the end is not needed, nor a last line end, so that an old file cut
+// short or ended by DOS end marks still counts. Such a file (an old
+// collection, say) is read as its jokes, to be numbered anew.
 bool is_collection(std::string_view bytes);
 
 // Splits one input's text, with LF line ends (as clean_text leaves it), into
