@@ -39,6 +39,17 @@ check() {  # DESCRIPTION TEST...: fails with the description unless the test hol
 echo "Building the source and binary packages in $folder"
 (cd "$tree" && dpkg-buildpackage -us -uc -j"$JOBS") > "$folder/build.log" 2>&1 ||
   { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage"; }
+# The unit tests ran in the build, and every compile and link line holds each
+# hardening flag once: dpkg-buildflags gives them, so the project adds none.
+check "the build ran no tests" grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' \
+  "$folder/build.log"
+mapfile -t commands < <(grep -E '^(cd [^ ]+ && )?/usr/bin/(c\+\+|cc) ' "$folder/build.log")
+for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security -z,relro -z,now; do
+  check "no compile or link line holds $flag" grep -qF -- "$flag" <<<"${commands[*]}"
+  if printf '%s\n' "${commands[@]}" | grep -qE -- "$flag.*$flag"; then
+    fail "$flag twice on a compile or link line"
+  fi
+done
 changes="$folder/jokes_${version}_$(dpkg --print-architecture).changes"
 package="${changes%.changes}.deb"
 check "no source package" test -f "$folder/jokes_$version.dsc"
