@@ -43,10 +43,10 @@ echo "Building the source and binary packages in $folder"
 # hardening flag once: dpkg-buildflags gives them, so the project adds none.
 check "the build ran no tests" grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' \
   "$folder/build.log"
-mapfile -t commands < <(grep -E '^(cd [^ ]+ && )?/usr/bin/(c\+\+|cc) ' "$folder/build.log")
+commands="$(grep -E '^(cd [^ ]+ && )?/usr/bin/(c\+\+|cc) ' "$folder/build.log")"
 for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security -z,relro -z,now; do
-  check "no compile or link line holds $flag" grep -qF -- "$flag" <<<"${commands[*]}"
-  if printf '%s\n' "${commands[@]}" | grep -qE -- "$flag.*$flag"; then
+  check "no compile or link line holds $flag" grep -qF -- "$flag" <<<"$commands"
+  if grep -qE -- "$flag.*$flag" <<<"$commands"; then
     fail "$flag twice on a compile or link line"
   fi
 done
