@@ -136,7 +136,7 @@ BUILD_PACKAGES=(cmake make g++ gettext libunistring-dev)
 # shellcheck disable=SC2034
 TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales tzdata ncurses-bin ncurses-term)
 # shellcheck disable=SC2034
-LINT_PACKAGES=(clang-format clang-tidy shellcheck)
+LINT_PACKAGES=(clang-format clang-tidy shellcheck mandoc)
 # The Debian package: built from debian/ by dpkg-buildpackage with debhelper,
 # checked with lintian, its tests run on this machine by autopkgtest (one of
 # them makes a collection of fortunes-ru).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Format and static checks over the program and its tool, on the compile
-# commands of the ci build (configured here), and shellcheck over every
-# script. Any finding fails, and is shown.
+# commands of the ci build (configured here), shellcheck over every script
+# and mandoc's check of the manual pages. Any finding fails, and is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -27,4 +27,8 @@ if [ "$status" -ne 0 ]; then
 fi
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run 'debian/tests/*' ':!debian/tests/control')
 shellcheck -x "${scripts[@]}"
+# The manual pages, English and Russian: mandoc's warnings are what renders
+# badly or not at all in some reader.
+mapfile -t pages < <(git ls-files 'man/*.[16]')
+mandoc -Tlint -Wwarning "${pages[@]}"
 echo "lint: clean"

@@ -39,6 +39,17 @@ check() {  # DESCRIPTION TEST...: fails with the description unless the test hol
 echo "Building the source and binary packages in $folder"
 (cd "$tree" && dpkg-buildpackage -us -uc -j"$JOBS") > "$folder/build.log" 2>&1 ||
   { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage"; }
+# The unit tests ran in the build, and every compile and link line holds each
+# hardening flag once: dpkg-buildflags gives them, so the project adds none.
+check "the build ran no tests" grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' \
+  "$folder/build.log"
+commands="$(grep -E '^(cd [^ ]+ && )?/usr/bin/(c\+\+|cc) ' "$folder/build.log")"
+for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security -z,relro -z,now; do
+  check "no compile or link line holds $flag" grep -qF -- "$flag" <<<"$commands"
+  if grep -qE -- "$flag.*$flag" <<<"$commands"; then
+    fail "$flag twice on a compile or link line"
+  fi
+done
 changes="$folder/jokes_${version}_$(dpkg --print-architecture).changes"
 package="${changes%.changes}.deb"
 check "no source package" test -f "$folder/jokes_$version.dsc"
@@ -65,10 +76,17 @@ sed -n '/@@@@ summary/,$p' "$folder/autopkgtest.log" | tail -n +2
 # The visit test again with the clock held at dates of one and two digits,
 # a leap day and a run that crosses midnight: the expected log line must not
 # depend on the day the test happens to run.
+# The clock is set as an offset from the real one, which every process of
+# the test then shares as it runs on: the faketime wrapper would share its
+# clock through a semaphore named by its process id, which a stale one that
+# another run left in /dev/shm under the same id makes it refuse.
+faketime_library="$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$')"
 for moment in '2027-01-01 12:00:00' '2026-10-05 08:30:00' '2027-01-15 00:00:01' \
-  '2026-12-20 19:34:15' '2028-02-29 12:00:00' '2026-12-31 23:59:59.99'; do
+  '2026-12-20 19:34:15' '2028-02-29 12:00:00' '2026-12-31 23:59:59'; do
   scratch="$(mktemp -d -p "$folder")"
-  (cd "$tree" && AUTOPKGTEST_TMP="$scratch" faketime "$moment" sh debian/tests/run) \
+  offset=$(($(date -d "$moment" +%s) - $(date +%s)))
+  (cd "$tree" && AUTOPKGTEST_TMP="$scratch" LD_PRELOAD="$faketime_library" \
+    FAKETIME="$(printf '%+d' "$offset")" FAKETIME_DONT_FAKE_MONOTONIC=1 sh debian/tests/run) \
     > "$scratch.log" 2>&1 || { cat "$scratch.log" >&2; fail "the visit test at $moment"; }
 done
 echo "run: passes with the clock held at six dates and times"

@@ -56,7 +56,7 @@ TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
        {},
        "",
        "jokes-collect: не указан ни один входной файл\n"
-       "По команде «jokes-collect --help» можно получить дополнительную информацию.\n"},
+       "Подробнее: «jokes-collect --help».\n"},
       {"usage error in English",
        "C",
        {},
@@ -67,7 +67,7 @@ TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
        "ru_RU.UTF-8",
        {"-o", "in.txt", "in.txt"},
        "",
-       "jokes-collect: in.txt — также и входной файл: запишите сборник в другой файл\n"},
+       "jokes-collect: in.txt — ещё и входной файл; запишите сборник в другой файл\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
