@@ -9,8 +9,8 @@
 #include "byte_string.h"
 #include "excerpt/joke_reader.h"
 #include "excerpt/joke_start.h"
+#include "memory_console.h"
 #include "memory_file_system.h"
-#include "memory_terminal.h"
 #include "platform/console_writer.h"
 
 namespace {
@@ -26,7 +26,7 @@ void joke_number_search(benchmark::State& state) {
   MemoryFileSystem files;
   files.add("anech.txt", text);
   FileHandle file = 0;
-  files.open_existing("anech.txt", OpenMode::read_write, file);
+  files.open_existing("anech.txt", OpenMode::READ_WRITE, file);
   BreakFlag flag;
   for (auto _ : state) {
     // The jump reads at the offset, which leaves the file's own position
@@ -58,7 +58,7 @@ std::string excerpt_text() {
 // excerpt draws it.
 void writer_translation(benchmark::State& state) {
   const std::string text = excerpt_text();
-  MemoryTerminal terminal(ConsoleKind::ansi_terminal, 80);
+  MemoryConsole terminal(ConsoleKind::ANSI_TERMINAL, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   writer.draw('\r');
@@ -81,7 +81,7 @@ BENCHMARK(writer_translation);
 void writer_runs(benchmark::State& state) {
   const std::string text = excerpt_text();
   const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  MemoryTerminal terminal(ConsoleKind::ansi_terminal, 80);
+  MemoryConsole terminal(ConsoleKind::ANSI_TERMINAL, 80);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   writer.draw('\r');

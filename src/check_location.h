@@ -7,16 +7,16 @@
 // report after "0000:". The one list makes both the enum and CHECK_LOCATIONS,
 // so a new check point cannot be left out of the tests that walk them all.
 #define JOKES_CHECK_LOCATIONS(X) \
-  X(log_open, 0x0047)            \
-  X(log_close, 0x00B5)           \
-  X(joke_open, 0x0131)           \
-  X(joke_search_read, 0x0176)    \
-  X(joke_digit_read, 0x01A3)     \
-  X(joke_text_read, 0x01F4)      \
-  X(joke_close, 0x025A)
+  X(LOG_OPEN, 0x0047)            \
+  X(LOG_CLOSE, 0x00B5)           \
+  X(JOKE_OPEN, 0x0131)           \
+  X(JOKE_SEARCH_READ, 0x0176)    \
+  X(JOKE_DIGIT_READ, 0x01A3)     \
+  X(JOKE_TEXT_READ, 0x01F4)      \
+  X(JOKE_CLOSE, 0x025A)
 
 enum class CheckLocation : std::uint16_t {
-  none = 0x0000,
+  NONE = 0x0000,
 #define JOKES_CHECK_ENUM(name, value) name = (value),
   JOKES_CHECK_LOCATIONS(JOKES_CHECK_ENUM)
 #undef JOKES_CHECK_ENUM

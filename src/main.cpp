@@ -8,7 +8,7 @@
 int main() {
   start_process();
   const Host host = open_host();
-  ConsoleWriter screen(host.terminal, break_flag());
-  const Stop stop = run_sequence(host.files, host.clock, screen, break_flag());
-  end_run(finish_run(screen, stop));
+  ConsoleWriter writer(host.console, break_flag());
+  const Stop stop = run_sequence(host.files, host.clock, writer, break_flag());
+  end_run(finish_run(writer, stop));
 }

@@ -4,7 +4,7 @@
 #include "platform/process_lifetime.h"
 
 void end_run(const Stop& stop) {
-  if (stop.code == FAILURE_NONE || stop.code == FAILURE_INTERRUPTED) {
+  if (stop.code == FAILURE_NONE || stop.code == FAILURE_BREAK) {
     end_process(stop.code);
   }
   char report[FAILURE_REPORT_SIZE];

@@ -4,25 +4,25 @@
 #include "log/visit_log.h"
 #include "title.h"
 
-Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& writer,
                   const BreakFlag& break_flag) {
   if (Stop stop = log_visit(files, clock)) {
     return stop;
   }
-  screen.begin();
-  if (Stop stop = show_title(screen)) {
+  writer.begin();
+  if (Stop stop = show_title(writer)) {
     return stop;
   }
-  return show_excerpt(files, clock, screen, break_flag);
+  return show_excerpt(files, clock, writer, break_flag);
 }
 
-Stop finish_run(ConsoleWriter& screen, const Stop& stop) {
-  screen.finish();
+Stop finish_run(ConsoleWriter& writer, const Stop& stop) {
+  writer.finish();
   // A break still pending is taken now, "^C" and all: one pressed since the
   // last statement, and one that a file operation's check saw, which stopped
   // the run but drew nothing.
-  if (screen.check_break() || stop.code == FAILURE_INTERRUPTED) {
-    return Stop{FAILURE_INTERRUPTED};
+  if (writer.check_break() || stop.code == FAILURE_BREAK) {
+    return Stop{FAILURE_BREAK};
   }
   return stop;
 }

@@ -8,9 +8,9 @@
 
 // One run: log the visit, show the title, show the excerpt. Returns at the
 // first stop, or an empty Stop after the last step.
-Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+Stop run_sequence(FileSystem& files, Clock& clock, ConsoleWriter& writer,
                   const BreakFlag& break_flag);
 
 // The run's last output: the last flush, where a pending break still wins.
 // Returns what the run ends with, for end_run() (run_end.h).
-Stop finish_run(ConsoleWriter& screen, const Stop& stop);
+Stop finish_run(ConsoleWriter& writer, const Stop& stop);

@@ -6,11 +6,11 @@
 
 // Why the run is to end early, carried back from the step that saw it to
 // end_run(), which ends the process; no step ends it itself. An empty Stop
-// means "go on"; FAILURE_INTERRUPTED means the break key: status 255 and no
+// means "go on"; FAILURE_BREAK means the break key: status 255 and no
 // failure report.
 struct Stop {
   FailureCode code = FAILURE_NONE;
-  CheckLocation location = CheckLocation::none;
+  CheckLocation location = CheckLocation::NONE;
 
   constexpr explicit operator bool() const { return code != FAILURE_NONE; }
 };
@@ -22,6 +22,6 @@ constexpr Stop check_io(FailureCode pending, CheckLocation location) {
 
 // The check that ends a screen statement: the writer reports no errors, so
 // the only way a screen statement stops the run is the break key.
-inline Stop check_screen(ConsoleWriter& screen) {
-  return screen.check_break() ? Stop{FAILURE_INTERRUPTED} : Stop{};
+inline Stop check_break_key(ConsoleWriter& writer) {
+  return writer.check_break() ? Stop{FAILURE_BREAK} : Stop{};
 }

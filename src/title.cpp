@@ -1,11 +1,11 @@
 #include "title.h"
 
-Stop show_title(ConsoleWriter& screen) {
-  screen.draw(TITLE, sizeof TITLE);
-  screen.draw_line_end();
-  if (Stop stop = check_screen(screen)) {
+Stop show_title(ConsoleWriter& writer) {
+  writer.draw(TITLE, sizeof TITLE);
+  writer.draw_line_end();
+  if (Stop stop = check_break_key(writer)) {
     return stop;
   }
-  screen.draw_line_end();
-  return check_screen(screen);
+  writer.draw_line_end();
+  return check_break_key(writer);
 }

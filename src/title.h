@@ -8,4 +8,4 @@ inline constexpr std::uint8_t TITLE[] = {0x20, 0x2D, 0x3D, 0x20, 0x80, 0xAD, 0xA
                                          0xA4, 0xAE, 0xE2, 0xEB, 0x20, 0x3D, 0x2D};
 
 // The title line, then an empty line.
-Stop show_title(ConsoleWriter& screen);
+Stop show_title(ConsoleWriter& writer);

@@ -21,7 +21,7 @@ struct FileCloser {
 };
 
 // Where reading a collection stopped.
-enum class ReadEnd { whole_file, past_reach, at_limit };
+enum class ReadEnd { WHOLE_FILE, PAST_REACH, AT_LIMIT };
 
 bool is_blank(std::string_view row) {
   return row.find_first_not_of(" \t") == std::string_view::npos;
@@ -65,7 +65,7 @@ bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
   std::optional<JokeEnd> joke_end;
   char chunk[1 << 16];
   std::size_t got = 0;
-  end = ReadEnd::whole_file;
+  end = ReadEnd::WHOLE_FILE;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
     bytes.append(chunk, got);
     const std::size_t start = bytes.size() - got;
@@ -78,14 +78,14 @@ bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
     if (joke_end) {
       const std::size_t cut = joke_end->find(bytes);
       if (cut != std::string::npos) {
-        end = ReadEnd::past_reach;
+        end = ReadEnd::PAST_REACH;
         bytes.resize(cut);
         return true;
       }
     }
     if (bytes.size() >= INPUT_LIMIT) {
       bytes.resize(INPUT_LIMIT);
-      end = ReadEnd::at_limit;
+      end = ReadEnd::AT_LIMIT;
       return true;
     }
   }
@@ -137,18 +137,18 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 int check_command(const std::string& name) {
   std::string bytes;
-  ReadEnd end = ReadEnd::whole_file;
+  ReadEnd end = ReadEnd::WHOLE_FILE;
   if (!read_file(name, bytes, end)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);
   print_check(name, check);
-  if (end == ReadEnd::past_reach) {
+  if (end == ReadEnd::PAST_REACH) {
     print_translated(
         "%s: read to byte %zu, the end of the joke where the farthest run stops;\n"
         "runs never reach the rest\n",
         name.c_str(), bytes.size());
-  } else if (end == ReadEnd::at_limit) {
+  } else if (end == ReadEnd::AT_LIMIT) {
     print_translated("%s: read to the %zu MiB limit, and checked no farther\n", name.c_str(),
                      INPUT_LIMIT >> 20U);
   }

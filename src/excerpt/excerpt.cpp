@@ -18,7 +18,7 @@ constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 // ran, which stays pending: the run's end draws "^C" for it.
 Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& break_flag) {
   if (failure == FAILURE_NONE && break_flag.raised != 0) {
-    return Stop{FAILURE_INTERRUPTED};
+    return Stop{FAILURE_BREAK};
   }
   return check_io(failure, location);
 }
@@ -26,16 +26,16 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
 // Draws bytes of the excerpt, a TAB as a space, a run at a time straight
 // from the reader's buffer, the break tested after each CR or TAB as after
 // each byte: nothing reaches the screen in between but what one row holds.
-Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& screen) {
+Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& writer) {
   while (!bytes.empty()) {
     const auto mark = std::find_if(bytes.begin(), bytes.end(),
                                    [](std::uint8_t byte) { return byte == CR || byte == TAB; });
     const auto run = static_cast<std::size_t>(mark - bytes.begin());
-    screen.draw(bytes.data(), run);
+    writer.draw(bytes.data(), run);
     if (mark != bytes.end()) {
-      screen.draw(*mark == TAB ? std::uint8_t{' '} : CR);
+      writer.draw(*mark == TAB ? std::uint8_t{' '} : CR);
     }
-    if (Stop stop = check_screen(screen)) {
+    if (Stop stop = check_break_key(writer)) {
       return stop;
     }
     bytes = bytes.subspan(std::min(run + 1, bytes.size()));
@@ -45,18 +45,18 @@ Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& screen) {
 
 // Every byte read is drawn, the CR that ends the excerpt included; the LF
 // after that CR is never taken.
-Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
+Stop draw_lines(JokeReader& reader, ConsoleWriter& writer) {
   std::int16_t lines = 0;
   while (lines < EXCERPT_CR_LIMIT) {
     if (reader.must_read()) {
-      screen.sync();
+      writer.sync();
     }
     std::span<const std::uint8_t> bytes;
-    if (Stop stop = check_io(reader.peek(bytes), CheckLocation::joke_text_read)) {
+    if (Stop stop = check_io(reader.peek(bytes), CheckLocation::JOKE_TEXT_READ)) {
       return stop;
     }
     bytes = bytes.first(excerpt_bytes(bytes, lines));
-    if (Stop stop = draw_text(bytes, screen)) {
+    if (Stop stop = draw_text(bytes, writer)) {
       return stop;
     }
     reader.skip(bytes.size());
@@ -64,43 +64,43 @@ Stop draw_lines(JokeReader& reader, ConsoleWriter& screen) {
   return Stop{};
 }
 
-Stop draw_excerpt(JokeReader& reader, ConsoleWriter& screen) {
+Stop draw_excerpt(JokeReader& reader, ConsoleWriter& writer) {
   ByteString number;
   if (Stop stop = find_joke_start(reader, number)) {
     return stop;
   }
-  screen.draw(number.data(), number.size());
-  if (Stop stop = check_screen(screen)) {
+  writer.draw(number.data(), number.size());
+  if (Stop stop = check_break_key(writer)) {
     return stop;
   }
-  if (Stop stop = draw_lines(reader, screen)) {
+  if (Stop stop = draw_lines(reader, writer)) {
     return stop;
   }
-  screen.draw_line_end();
-  if (Stop stop = check_screen(screen)) {
+  writer.draw_line_end();
+  if (Stop stop = check_break_key(writer)) {
     return stop;
   }
-  screen.draw(ELLIPSIS, sizeof ELLIPSIS);
-  return check_screen(screen);
+  writer.draw(ELLIPSIS, sizeof ELLIPSIS);
+  return check_break_key(writer);
 }
 
 }  // namespace
 
-Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& writer,
                   const BreakFlag& break_flag) {
   std::uint32_t seed = seed_from_clock(clock.now());
   // What is drawn shows before the file may make the run wait.
-  screen.sync();
+  writer.sync();
   FileHandle file = -1;
-  if (Stop stop = check_file(files.open_existing(JOKE_FILE_NAME, OpenMode::read_write, file),
-                             CheckLocation::joke_open, break_flag)) {
+  if (Stop stop = check_file(files.open_existing(JOKE_FILE_NAME, OpenMode::READ_WRITE, file),
+                             CheckLocation::JOKE_OPEN, break_flag)) {
     return stop;
   }
   const std::uint32_t offset = pick_offset(seed);
   JokeReader reader(files, file, break_flag);
   reader.seek(offset);
-  if (Stop stop = draw_excerpt(reader, screen)) {
+  if (Stop stop = draw_excerpt(reader, writer)) {
     return stop;
   }
-  return check_file(files.close(file), CheckLocation::joke_close, break_flag);
+  return check_file(files.close(file), CheckLocation::JOKE_CLOSE, break_flag);
 }

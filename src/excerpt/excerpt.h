@@ -16,5 +16,5 @@ inline constexpr char JOKE_FILE_NAME[] = "anech.txt";
 // "...". The break key pressed during one of its file operations stops it
 // at that operation's check, the break still pending for the run's end to
 // take.
-Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& screen,
+Stop show_excerpt(FileSystem& files, Clock& clock, ConsoleWriter& writer,
                   const BreakFlag& break_flag);

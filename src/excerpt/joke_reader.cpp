@@ -17,7 +17,7 @@ FailureCode JokeReader::refill() {
   const FailureCode failure = in_place ? files_.read(file_, block_, BLOCK_SIZE, got)
                                        : files_.read_at(file_, position_, block_, BLOCK_SIZE, got);
   if (break_flag_.raised != 0) {
-    return FAILURE_INTERRUPTED;
+    return FAILURE_BREAK;
   }
   if (failure != FAILURE_NONE) {
     return failure;

@@ -29,7 +29,7 @@ class JokeReader {
   bool must_read() const { return next_ == end_; }
 
   // The bytes read but not yet taken, a block read first if none are left:
-  // FAILURE_DISK_READ when the file has no more, FAILURE_INTERRUPTED when
+  // FAILURE_DISK_READ when the file has no more, FAILURE_BREAK when
   // the break key was pressed during the read (it stays pending, for the
   // run's end to draw). skip takes count of them.
   FailureCode peek(std::span<const std::uint8_t>& bytes) {

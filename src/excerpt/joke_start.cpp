@@ -7,7 +7,7 @@ Stop find_joke_start(JokeReader& reader, ByteString& number) {
   for (bool found = false; !found;) {
     std::span<const std::uint8_t> bytes;
     const CheckLocation location =
-        search.in_digits ? CheckLocation::joke_digit_read : CheckLocation::joke_search_read;
+        search.in_digits ? CheckLocation::JOKE_DIGIT_READ : CheckLocation::JOKE_SEARCH_READ;
     if (Stop stop = check_io(reader.peek(bytes), location)) {
       return stop;
     }

@@ -81,8 +81,8 @@ FailureCode write_and_close(FileSystem& files, FileHandle log, const VisitRecord
 
 Stop log_visit(FileSystem& files, Clock& clock) {
   FileHandle log = -1;
-  if (Stop stop = check_io(files.open_existing(LOG_FILE_NAME, OpenMode::append, log),
-                           CheckLocation::log_open)) {
+  if (Stop stop = check_io(files.open_existing(LOG_FILE_NAME, OpenMode::APPEND, log),
+                           CheckLocation::LOG_OPEN)) {
     return stop;
   }
   // Runs started together take turns from here to the close. Without a lock
@@ -94,5 +94,5 @@ Stop log_visit(FileSystem& files, Clock& clock) {
   // mark was. Its way to the file is checked after the close.
   const VisitRecord record = format_visit_record(clock.now());
   const LogEnd end = remove_end_mark(files, log, record.size);
-  return check_io(write_and_close(files, log, record, end), CheckLocation::log_close);
+  return check_io(write_and_close(files, log, record, end), CheckLocation::LOG_CLOSE);
 }

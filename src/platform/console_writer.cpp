@@ -51,7 +51,7 @@ bool is_blank(const Glyph& glyph) {
 
 }  // namespace
 
-ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
+ConsoleWriter::ConsoleWriter(ConsoleDevice& device, BreakFlag& break_flag)
     : device_(device),
       break_flag_(break_flag),
       glyphs_(device.glyphs()),
@@ -60,10 +60,10 @@ ConsoleWriter::ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag)
       column_(device.start_column() > 0 ? device.start_column() : 0),
       // A stream starts where nothing stands before it; a terminal's cursor
       // may stand anywhere, unless its host says where.
-      column_known_(kind_ == ConsoleKind::stream || device.start_column() >= 0) {}
+      column_known_(kind_ == ConsoleKind::STREAM || device.start_column() >= 0) {}
 
 void ConsoleWriter::begin() {
-  if (kind_ == ConsoleKind::ansi_terminal) {
+  if (kind_ == ConsoleKind::ANSI_TERMINAL) {
     append(BLINK_OFF, sizeof BLINK_OFF - 1);
   }
   ask_width_again();
@@ -119,7 +119,7 @@ void ConsoleWriter::draw_acting(std::uint8_t byte) {
 }
 
 void ConsoleWriter::draw_cr() {
-  if (kind_ == ConsoleKind::stream) {
+  if (kind_ == ConsoleKind::STREAM) {
     hold_cr();
     return;
   }
@@ -215,7 +215,7 @@ std::size_t ConsoleWriter::glyphs_that_fit(const std::uint8_t* bytes,
 const std::uint8_t* ConsoleWriter::copy_glyphs(const std::uint8_t* bytes,
                                                const std::uint8_t* last) {
   const Glyph* const glyphs = glyphs_;
-  const bool blanks_wait = kind_ == ConsoleKind::stream;
+  const bool blanks_wait = kind_ == ConsoleKind::STREAM;
   char* out = buffer_ + used_;
   for (; bytes != last && !acts(*bytes) && !(blanks_wait && is_blank(glyphs[*bytes])); ++bytes) {
     const Glyph& glyph = glyphs[*bytes];
@@ -228,7 +228,7 @@ const std::uint8_t* ConsoleWriter::copy_glyphs(const std::uint8_t* bytes,
 
 void ConsoleWriter::advance(int glyphs) {
   if (!column_known_) {
-    late_wrap_possible_ = kind_ == ConsoleKind::ansi_terminal;
+    late_wrap_possible_ = kind_ == ConsoleKind::ANSI_TERMINAL;
     return;
   }
   column_ += glyphs;
@@ -238,7 +238,7 @@ void ConsoleWriter::advance(int glyphs) {
 }
 
 bool ConsoleWriter::ends_run(std::uint8_t byte) const {
-  return acts(byte) || (kind_ == ConsoleKind::stream && is_blank(glyphs_[byte]));
+  return acts(byte) || (kind_ == ConsoleKind::STREAM && is_blank(glyphs_[byte]));
 }
 
 // Text gets no blanks at a line's end (collections pad their rows, and a
@@ -268,18 +268,18 @@ void ConsoleWriter::settle_late_wrap() {
 }
 
 void ConsoleWriter::move_down() {
-  if (kind_ == ConsoleKind::ansi_terminal) {
+  if (kind_ == ConsoleKind::ANSI_TERMINAL) {
     append(LINE_DOWN, sizeof LINE_DOWN - 1);
     return;
   }
-  if (kind_ == ConsoleKind::stream) {
+  if (kind_ == ConsoleKind::STREAM) {
     start_text_line();
     return;
   }
   append('\n');
   // Only a console keeps the column at an LF: on a plain terminal, as on a
   // stream, a new line starts in the first.
-  if (kind_ != ConsoleKind::windows_console) {
+  if (kind_ != ConsoleKind::WINDOWS_CONSOLE) {
     column_ = 0;
     column_known_ = true;
   }
@@ -299,12 +299,12 @@ void ConsoleWriter::move_back() {
 // The wrap is immediate: the terminal's own deferred wrap never comes into
 // play, because the cursor never rests in the last column.
 void ConsoleWriter::wrap() {
-  if (kind_ == ConsoleKind::stream) {
+  if (kind_ == ConsoleKind::STREAM) {
     start_text_line();
     return;
   }
   column_ = 0;
-  if (kind_ == ConsoleKind::ansi_terminal) {
+  if (kind_ == ConsoleKind::ANSI_TERMINAL) {
     append(NEXT_ROW, sizeof NEXT_ROW - 1);
   } else {
     append(TERMINAL_NEXT_ROW, sizeof TERMINAL_NEXT_ROW - 1);

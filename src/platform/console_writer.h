@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/break_flag.h"
-#include "platform/terminal_device.h"
+#include "platform/console_device.h"
 
 // All regular screen output. It keeps its own cursor column, so that it can
 // wrap at once after the last column as the text screen did, and turns each
@@ -26,7 +26,7 @@
 // order of what shows is the order of the drawing all the same.
 class ConsoleWriter {
  public:
-  ConsoleWriter(TerminalDevice& device, BreakFlag& break_flag);
+  ConsoleWriter(ConsoleDevice& device, BreakFlag& break_flag);
 
   // Takes over the screen: text is drawn without blinking, in the colours in
   // effect at the cursor.
@@ -84,7 +84,7 @@ class ConsoleWriter {
   void append(const char* bytes, std::size_t length);
   void append(char byte) { buffer_[used_++] = byte; }
 
-  TerminalDevice& device_;
+  ConsoleDevice& device_;
   BreakFlag& break_flag_;
   const GlyphTable& glyphs_;
   const ConsoleKind kind_;

@@ -20,7 +20,7 @@ using FailureCode = std::uint8_t;
   X(FAILURE_WRITE_PROTECTED, 150)   \
   X(FAILURE_DRIVE_NOT_READY, 152)   \
   X(FAILURE_GENERAL, 162)           \
-  X(FAILURE_INTERRUPTED, 255)
+  X(FAILURE_BREAK, 255)
 
 inline constexpr FailureCode FAILURE_NONE = 0;
 #define JOKES_FAILURE_CONSTANT(name, value) inline constexpr FailureCode name = (value);

@@ -10,8 +10,8 @@ using FileHandle = int;
 // How an existing file is opened. Both ask for read and write access; neither
 // ever creates the file.
 enum class OpenMode : std::uint8_t {
-  read_write,
-  append,  // every write goes to the current end of the file
+  READ_WRITE,
+  APPEND,  // every write goes to the current end of the file
 };
 
 // The files a run touches. Every operation returns FAILURE_NONE or the code of

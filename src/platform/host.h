@@ -1,15 +1,15 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/console_device.h"
 #include "platform/file_system.h"
-#include "platform/terminal_device.h"
 
 // What every host gives a run: its terminal, its files and its clock. Each
 // host's folder defines open_host() over its own kinds of them
 // (platform/posix/posix_host.cpp, platform/windows/windows_host.cpp), and
 // its process's lifetime in platform/process_lifetime.h.
 struct Host {
-  TerminalDevice& terminal;
+  ConsoleDevice& console;
   FileSystem& files;
   Clock& clock;
 };

@@ -9,7 +9,7 @@
 #include "platform/posix/terminal_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (read_description(data, size) != Description::ansi) {
+  if (read_description(data, size) != Description::ANSI) {
     return 0;
   }
   const std::uint8_t* const end = data + size;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fake_clock.h"
+#include "memory_console.h"
 #include "memory_file_system.h"
-#include "memory_terminal.h"
 #include "platform/cp866_glyphs.h"
 #include "run_sequence.h"
 
@@ -46,13 +46,13 @@ std::size_t utf8_length(unsigned char lead) {
 // own output. A terminal's column is unknown (-1) until the first CR; without
 // escape sequences an LF starts the next line in its first column.
 void check_output(std::string sent, ConsoleKind kind, int width, int final_column) {
-  const bool ansi = kind == ConsoleKind::ansi_terminal;
+  const bool ansi = kind == ConsoleKind::ANSI_TERMINAL;
   const std::string blink_off = "\x1b[25m";
   if (ansi) {
     require(sent.compare(0, blink_off.size(), blink_off) == 0);
     sent.erase(0, blink_off.size());
   }
-  int column = kind == ConsoleKind::stream ? 0 : -1;
+  int column = kind == ConsoleKind::STREAM ? 0 : -1;
   for (std::size_t at = 0; at < sent.size();) {
     const auto byte = static_cast<unsigned char>(sent[at]);
     // The wrap follows the last column at once: CR first, or a stream's LF.
@@ -91,15 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t near = data[0] % 4;
   const int width = 1 + data[1] % 132;
-  const ConsoleKind kinds[] = {ConsoleKind::ansi_terminal, ConsoleKind::plain_terminal,
-                               ConsoleKind::stream};
+  const ConsoleKind kinds[] = {ConsoleKind::ANSI_TERMINAL, ConsoleKind::PLAIN_TERMINAL,
+                               ConsoleKind::STREAM};
   const ConsoleKind kind = kinds[data[2] % 3];
   MemoryFileSystem files;
   files.add("log", "");
   files.add("anech.txt", std::string(NEAR_OFFSETS[near], 'x') +
                              std::string(reinterpret_cast<const char*>(data + 4), size - 4));
   FakeClock clock(NEAR_TIMES[near]);
-  MemoryTerminal terminal(kind, width);
+  MemoryConsole terminal(kind, width);
   BreakFlag flag;
   ConsoleWriter writer(terminal, flag);
   run_sequence(files, clock, writer, flag);

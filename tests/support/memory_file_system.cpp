@@ -82,7 +82,7 @@ FailureCode MemoryFileSystem::write(FileHandle handle, const std::uint8_t* bytes
       (file.faults.failing_write == 0 || file.faults.failing_write == file.writes)) {
     return file.faults.write;
   }
-  if (open.mode == OpenMode::append) {
+  if (open.mode == OpenMode::APPEND) {
     open.position = file.bytes.size();
   }
   std::size_t take = length;

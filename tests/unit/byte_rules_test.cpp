@@ -28,7 +28,7 @@ Outcome program_outcome(const std::string& bytes, std::size_t jump) {
   files.add("anech.txt", bytes);
   const BreakFlag flag;
   FileHandle file = -1;
-  files.open_existing("anech.txt", OpenMode::read_write, file);
+  files.open_existing("anech.txt", OpenMode::READ_WRITE, file);
   JokeReader reader(files, file, flag);
   reader.seek(jump);
   ByteString number;

@@ -7,19 +7,19 @@
 
 #include <string>
 
-#include "memory_terminal.h"
+#include "memory_console.h"
 #include "platform/cp866_glyphs.h"
 
 namespace {
 
-constexpr ConsoleKind ANSI = ConsoleKind::ansi_terminal;
-constexpr ConsoleKind PLAIN = ConsoleKind::plain_terminal;
-constexpr ConsoleKind STREAM = ConsoleKind::stream;
+constexpr ConsoleKind ANSI = ConsoleKind::ANSI_TERMINAL;
+constexpr ConsoleKind PLAIN = ConsoleKind::PLAIN_TERMINAL;
+constexpr ConsoleKind STREAM = ConsoleKind::STREAM;
 
-std::string draw_all(ConsoleWriter& writer, MemoryTerminal& terminal, const std::string& bytes) {
+std::string draw_all(ConsoleWriter& writer, MemoryConsole& console, const std::string& bytes) {
   writer.draw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   writer.sync();
-  return terminal.sent;
+  return console.sent;
 }
 
 }  // namespace
@@ -38,13 +38,13 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
   const Row rows[] = {
       {"ascii", ANSI, 80, "\rAB", "\rAB", 2},
       {"cyrillic", ANSI, 80, "\r\x80\xAD\xEB", "\r\xD0\x90\xD0\xBD\xD1\x8B", 3},
-      {"a terminal's column is unknown until a CR", ANSI, 80, "AB", "AB", -1},
+      {"a console's column is unknown until a CR", ANSI, 80, "AB", "AB", -1},
       {"a stream starts in the first column", STREAM, 80, "AB", "AB", 2},
       {"LF keeps the column on a screen", ANSI, 80, "\rab\n",
        "\rab\x1b"
        "D",
        2},
-      {"LF is the plain terminal's own line end", PLAIN, 80, "\rab\n", "\rab\n", 0},
+      {"LF is the plain console's own line end", PLAIN, 80, "\rab\n", "\rab\n", 0},
       // A stream is the system's text: a line ends with LF alone, and every
       // line starts in the first column.
       {"LF starts a stream's next line", STREAM, 80, "ab\ncd", "ab\ncd", 2},
@@ -64,9 +64,9 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
        "\rabc\r\x1b"
        "D",
        0},
-      {"a plain terminal wraps with its own line end", PLAIN, 3, "\rabc", "\rabc\r\n", 0},
+      {"a plain console wraps with its own line end", PLAIN, 3, "\rabc", "\rabc\r\n", 0},
       {"a stream wraps with a line end", STREAM, 3, "abc", "abc\n", 0},
-      {"before the first CR the terminal wraps by itself", ANSI, 3, "abcd", "abcd", -1},
+      {"before the first CR the console wraps by itself", ANSI, 3, "abcd", "abcd", -1},
       // The terminal may hold a wrap after the last glyph: a space takes it,
       // and the backspace steps back from wherever the space went.
       {"a late wrap is settled before the first CR", ANSI, 80, "ab\r", "ab \b\r", 0},
@@ -78,7 +78,7 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"... and before a BEL", ANSI, 80, "a\a", "a \b\a", -1},
       {"nothing to settle after an acting byte", ANSI, 80, "\a\r", "\a\r", 0},
       {"nothing to settle once the column is known", ANSI, 80, "\rab\r", "\rab\r", 0},
-      {"a plain terminal holds no wrap", PLAIN, 80, "ab\r", "ab\r", 0},
+      {"a plain console holds no wrap", PLAIN, 80, "ab\r", "ab\r", 0},
       {"ESC is a glyph", ANSI, 80, "\r\x1b[2J", "\r\xE2\x86\x90[2J", 4},
       {"TAB is a glyph", ANSI, 80, "\r\t", "\r\xE2\x97\x8B", 1},
       {"Ctrl-Z is a glyph", ANSI, 80, "\r\x1a", "\r\xE2\x86\x92", 1},
@@ -96,16 +96,16 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
        "\rab\rc\x1b"
        "Dd\be\af",
        3},
-      {"a plain terminal's run wraps with its line end", PLAIN, 3, "\rabcdefg", "\rabc\r\ndef\r\ng",
+      {"a plain console's run wraps with its line end", PLAIN, 3, "\rabcdefg", "\rabc\r\ndef\r\ng",
        1},
       {"a stream's run keeps its inner blanks", STREAM, 4, "ab cdef g", "ab c\ndef\ng", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(row.kind, row.width);
+    MemoryConsole console(row.kind, row.width);
     BreakFlag flag;
-    ConsoleWriter writer(terminal, flag);
-    EXPECT_EQ(draw_all(writer, terminal, row.bytes), row.output);
+    ConsoleWriter writer(console, flag);
+    EXPECT_EQ(draw_all(writer, console, row.bytes), row.output);
     EXPECT_EQ(writer.column(), row.column);
   }
 }
@@ -130,12 +130,12 @@ TEST(ConsoleWriter, OnAConsoleKnowsTheStartColumnAndPassesActingBytesOn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(ConsoleKind::windows_console, 80);
-    terminal.first_column = row.first_column;
+    MemoryConsole console(ConsoleKind::WINDOWS_CONSOLE, 80);
+    console.first_column = row.first_column;
     BreakFlag flag;
-    ConsoleWriter writer(terminal, flag);
+    ConsoleWriter writer(console, flag);
     writer.begin();
-    EXPECT_EQ(draw_all(writer, terminal, row.bytes), row.output);
+    EXPECT_EQ(draw_all(writer, console, row.bytes), row.output);
     EXPECT_EQ(writer.column(), row.column);
   }
 }
@@ -149,17 +149,17 @@ TEST(ConsoleWriter, BeginTurnsBlinkingOffOnAScreenOnly) {
     std::string output;
   };
   const Row rows[] = {
-      {"ANSI terminal", ANSI, "\x1b[25mA"},
-      {"plain terminal", PLAIN, "A"},
+      {"ANSI console", ANSI, "\x1b[25mA"},
+      {"plain console", PLAIN, "A"},
       {"stream", STREAM, "A"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(row.kind, 80);
+    MemoryConsole console(row.kind, 80);
     BreakFlag flag;
-    ConsoleWriter writer(terminal, flag);
+    ConsoleWriter writer(console, flag);
     writer.begin();
-    EXPECT_EQ(draw_all(writer, terminal, "A"), row.output);
+    EXPECT_EQ(draw_all(writer, console, "A"), row.output);
   }
 }
 
@@ -169,10 +169,10 @@ TEST(ConsoleWriter, DrawsWithTheDevicesGlyphs) {
   for (Glyph& glyph : question_marks) {
     glyph = Glyph{{'?'}, 1};
   }
-  MemoryTerminal terminal(PLAIN, 80, question_marks);
+  MemoryConsole console(PLAIN, 80, question_marks);
   BreakFlag flag;
-  ConsoleWriter writer(terminal, flag);
-  EXPECT_EQ(draw_all(writer, terminal, "\x80\r"), "?\r");
+  ConsoleWriter writer(console, flag);
+  EXPECT_EQ(draw_all(writer, console, "\x80\r"), "?\r");
   EXPECT_EQ(writer.column(), 0);
 }
 
@@ -200,9 +200,9 @@ TEST(ConsoleWriter, UpperHalfMatchesTheSystemsCodePageTable) {
 // gets few large writes, never one per byte.
 TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
   const std::string letters = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";  // bytes 0x80 to 0x9F
-  MemoryTerminal terminal(ANSI, 80);
+  MemoryConsole console(ANSI, 80);
   BreakFlag flag;
-  ConsoleWriter writer(terminal, flag);
+  ConsoleWriter writer(console, flag);
   writer.draw('\r');
   std::string expected = "\r";
   for (int i = 0; i < 3000; ++i) {
@@ -215,17 +215,17 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
           "D";
     }
   }
-  EXPECT_EQ(terminal.sends, 0);
+  EXPECT_EQ(console.sends, 0);
   writer.sync();
-  EXPECT_EQ(terminal.sent, expected);
-  EXPECT_LE(terminal.sends, 2);
+  EXPECT_EQ(console.sent, expected);
+  EXPECT_LE(console.sends, 2);
 }
 
 // A run longer than the buffer holds is sent in parts, every glyph whole.
 TEST(ConsoleWriter, SplitsARunOnlyWhenTheBufferIsFull) {
-  MemoryTerminal terminal(ANSI, 80);
+  MemoryConsole console(ANSI, 80);
   BreakFlag flag;
-  ConsoleWriter writer(terminal, flag);
+  ConsoleWriter writer(console, flag);
   std::string run = "\r";
   std::string expected = "\r";
   for (int i = 0; i < 6000; ++i) {
@@ -237,25 +237,25 @@ TEST(ConsoleWriter, SplitsARunOnlyWhenTheBufferIsFull) {
           "D";
     }
   }
-  EXPECT_EQ(draw_all(writer, terminal, run), expected);
-  EXPECT_EQ(terminal.sends, 2);
+  EXPECT_EQ(draw_all(writer, console, run), expected);
+  EXPECT_EQ(console.sends, 2);
   EXPECT_EQ(writer.column(), 0);
 }
 
 TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
-  MemoryTerminal terminal(ANSI, 80);
+  MemoryConsole console(ANSI, 80);
   BreakFlag flag;
-  ConsoleWriter writer(terminal, flag);
+  ConsoleWriter writer(console, flag);
   writer.draw('\r');
   writer.draw('x');
   EXPECT_FALSE(writer.check_break());
   flag.raised = 1;
   writer.draw('y');
   EXPECT_TRUE(writer.check_break());
-  EXPECT_EQ(terminal.sent,
+  EXPECT_EQ(console.sent,
             "\rxy^C\r\x1b"
             "D");
-  EXPECT_EQ(terminal.discards, 1);
+  EXPECT_EQ(console.discards, 1);
   EXPECT_EQ(flag.raised.load(), 0);
   EXPECT_EQ(writer.column(), 0);
 }
@@ -263,24 +263,24 @@ TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
 // The run's last output ends a line a CR left waiting, so that a failure
 // report starts a line of its own.
 TEST(ConsoleWriter, FinishEndsTheLineOfAWaitingCr) {
-  MemoryTerminal terminal(STREAM, 80);
+  MemoryConsole console(STREAM, 80);
   BreakFlag flag;
-  ConsoleWriter writer(terminal, flag);
-  draw_all(writer, terminal, "ab\r");
+  ConsoleWriter writer(console, flag);
+  draw_all(writer, console, "ab\r");
   writer.finish();
-  EXPECT_EQ(terminal.sent, "ab\n");
+  EXPECT_EQ(console.sent, "ab\n");
 }
 
 // The blanks a send left waiting are still taken back at the line's end,
 // and sent at the run's end, where a failure report may follow them.
 TEST(ConsoleWriter, AStreamsBlanksWaitAcrossASend) {
-  MemoryTerminal terminal(STREAM, 80);
+  MemoryConsole console(STREAM, 80);
   BreakFlag flag;
-  ConsoleWriter writer(terminal, flag);
-  draw_all(writer, terminal, "ab  ");
-  EXPECT_EQ(draw_all(writer, terminal, "\r\nc  "), "ab\nc");
+  ConsoleWriter writer(console, flag);
+  draw_all(writer, console, "ab  ");
+  EXPECT_EQ(draw_all(writer, console, "\r\nc  "), "ab\nc");
   writer.finish();
-  EXPECT_EQ(terminal.sent, "ab\nc  ");
+  EXPECT_EQ(console.sent, "ab\nc  ");
 }
 
 // A terminal resized during the run: the width is asked again after each
@@ -305,11 +305,11 @@ TEST(ConsoleWriter, TakesANewWidthAfterEachSend) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryTerminal terminal(ANSI, row.first_width);
+    MemoryConsole console(ANSI, row.first_width);
     BreakFlag flag;
-    ConsoleWriter writer(terminal, flag);
-    draw_all(writer, terminal, row.before);
-    terminal.resize(row.width);
-    EXPECT_EQ(draw_all(writer, terminal, row.bytes), row.output);
+    ConsoleWriter writer(console, flag);
+    draw_all(writer, console, row.before);
+    console.resize(row.width);
+    EXPECT_EQ(draw_all(writer, console, row.bytes), row.output);
   }
 }

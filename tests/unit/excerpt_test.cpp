@@ -52,7 +52,7 @@ TEST(ShowExcerpt, DrawsTheNumberAndTwentyLinesThenAnEllipsis) {
   EXPECT_EQ(run.grid(), expected);
   EXPECT_TRUE(run.files.all_closed());
   // The title shows before the file is first read, the rest at the end.
-  EXPECT_LE(run.terminal.sends, 2);
+  EXPECT_LE(run.console.sends, 2);
 }
 
 TEST(ShowExcerpt, LandingInsideANumberShowsTheRestOfIt) {
@@ -122,22 +122,22 @@ TEST(ShowExcerpt, FileEndsBeforeTheExcerptDoes) {
       {"offset past the end",
        at_time(12, 34, 56, 78),
        "1. short\r\n",
-       CheckLocation::joke_search_read,
+       CheckLocation::JOKE_SEARCH_READ,
        {TITLE_TEXT, ""}},
       {"no number after the offset",
        MIDNIGHT,
        "words only\r\n",
-       CheckLocation::joke_search_read,
+       CheckLocation::JOKE_SEARCH_READ,
        {TITLE_TEXT, ""}},
       {"before the 20th CR",
        MIDNIGHT,
        "7. a\r\nb\r\n",
-       CheckLocation::joke_text_read,
+       CheckLocation::JOKE_TEXT_READ,
        {TITLE_TEXT, "", "7. a", "b"}},
       {"LF-only line ends",
        MIDNIGHT,
        "7. a\nb\nc",
-       CheckLocation::joke_text_read,
+       CheckLocation::JOKE_TEXT_READ,
        {TITLE_TEXT, "", "7. a", "    b", "     c"}},
   };
   for (const Row& row : rows) {

@@ -11,10 +11,10 @@ TEST(FailureReport, ShowsCodeInThreeDigitsAndTheLocationInHex) {
     const char* text;
   };
   const Row rows[] = {
-      {2, CheckLocation::log_open, "Runtime error 002 at 0000:0047.\r\n"},
-      {100, CheckLocation::joke_text_read, "Runtime error 100 at 0000:01F4.\r\n"},
-      {162, CheckLocation::joke_close, "Runtime error 162 at 0000:025A.\r\n"},
-      {21, CheckLocation::joke_open, "Runtime error 021 at 0000:0131.\r\n"},
+      {2, CheckLocation::LOG_OPEN, "Runtime error 002 at 0000:0047.\r\n"},
+      {100, CheckLocation::JOKE_TEXT_READ, "Runtime error 100 at 0000:01F4.\r\n"},
+      {162, CheckLocation::JOKE_CLOSE, "Runtime error 162 at 0000:025A.\r\n"},
+      {21, CheckLocation::JOKE_OPEN, "Runtime error 021 at 0000:0131.\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);

@@ -19,7 +19,7 @@ Search search(const std::string& contents, bool break_pressed = false) {
   BreakFlag flag;
   flag.raised = break_pressed ? 1 : 0;
   FileHandle file = -1;
-  files.open_existing("anech.txt", OpenMode::read_write, file);
+  files.open_existing("anech.txt", OpenMode::READ_WRITE, file);
   JokeReader reader(files, file, flag);
   ByteString number;
   Search result{find_joke_start(reader, number), {}};
@@ -62,10 +62,10 @@ TEST(FindJokeStart, EndOfFileStopsWithDiskReadError) {
     CheckLocation location;
   };
   const Row rows[] = {
-      {"empty", "", CheckLocation::joke_search_read},
-      {"no digits", "just words\r\n", CheckLocation::joke_search_read},
-      {"digits without a dot", "no 12 here 34 ", CheckLocation::joke_search_read},
-      {"ends inside digits", "text 99", CheckLocation::joke_digit_read},
+      {"empty", "", CheckLocation::JOKE_SEARCH_READ},
+      {"no digits", "just words\r\n", CheckLocation::JOKE_SEARCH_READ},
+      {"digits without a dot", "no 12 here 34 ", CheckLocation::JOKE_SEARCH_READ},
+      {"ends inside digits", "text 99", CheckLocation::JOKE_DIGIT_READ},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -79,5 +79,5 @@ TEST(FindJokeStart, EndOfFileStopsWithDiskReadError) {
 // the break key: a file without a number can still be left.
 TEST(FindJokeStart, TheBreakKeyEndsTheSearchAtItsRead) {
   const Search result = search("words and no number at all", true);
-  EXPECT_EQ(result.stop.code, FAILURE_INTERRUPTED);
+  EXPECT_EQ(result.stop.code, FAILURE_BREAK);
 }

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 using PosixFiles = FilesInAFolder<PosixFileSystem>;
 
 TEST_F(PosixFiles, OpeningNeverCreatesTheFile) {
-  EXPECT_EQ(files.open_existing("log", OpenMode::append, handle), FAILURE_FILE_NOT_FOUND);
+  EXPECT_EQ(files.open_existing("log", OpenMode::APPEND, handle), FAILURE_FILE_NOT_FOUND);
   EXPECT_FALSE(fs::exists("log"));
 }
 
 TEST_F(PosixFiles, AFolderIsNoFileToOpen) {
   fs::create_directory("anech.txt");
-  EXPECT_EQ(files.open_existing("anech.txt", OpenMode::read_write, handle), 21);  // EISDIR
+  EXPECT_EQ(files.open_existing("anech.txt", OpenMode::READ_WRITE, handle), 21);  // EISDIR
 }
 
 // Another run's open of the log waits until this one closes it.
@@ -34,7 +34,7 @@ TEST_F(PosixFiles, TheLockHoldsOtherRunsOffUntilTheClose) {
     ::close(other);
     return got;
   };
-  ASSERT_EQ(files.open_existing("log", OpenMode::append, handle), FAILURE_NONE);
+  ASSERT_EQ(files.open_existing("log", OpenMode::APPEND, handle), FAILURE_NONE);
   EXPECT_EQ(files.lock_exclusive(handle), FAILURE_NONE);
   EXPECT_FALSE(other_run_gets_it());
   EXPECT_EQ(files.close(handle), FAILURE_NONE);
@@ -45,7 +45,7 @@ TEST_F(PosixFiles, TheLockHoldsOtherRunsOffUntilTheClose) {
 // appended at the end (whatever the position), closed.
 TEST_F(PosixFiles, CutsAndAppendsAtTheEnd) {
   write("log", "one\r\n\x1atail");
-  ASSERT_EQ(files.open_existing("log", OpenMode::append, handle), FAILURE_NONE);
+  ASSERT_EQ(files.open_existing("log", OpenMode::APPEND, handle), FAILURE_NONE);
   EXPECT_EQ(files.lock_exclusive(handle), FAILURE_NONE);
   std::uint64_t size = 0;
   EXPECT_EQ(files.size(handle, size), FAILURE_NONE);
@@ -69,7 +69,7 @@ TEST_F(PosixFiles, CutsAndAppendsAtTheEnd) {
 // short read's code.
 TEST_F(PosixFiles, ReadsNothingPastTheEnd) {
   write("anech.txt", "12. joke");
-  ASSERT_EQ(files.open_existing("anech.txt", OpenMode::read_write, handle), FAILURE_NONE);
+  ASSERT_EQ(files.open_existing("anech.txt", OpenMode::READ_WRITE, handle), FAILURE_NONE);
   std::uint8_t buffer[16] = {};
   std::size_t got = 0;
   EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), FAILURE_NONE);
@@ -87,7 +87,7 @@ TEST_F(PosixFiles, ReadsNothingPastTheEnd) {
 // limit, the write's code past it.
 TEST_F(PosixFiles, RoomForTheRecordFollowsTheFileSizeLimit) {
   write("log", "");
-  ASSERT_EQ(files.open_existing("log", OpenMode::append, handle), FAILURE_NONE);
+  ASSERT_EQ(files.open_existing("log", OpenMode::APPEND, handle), FAILURE_NONE);
   EXPECT_EQ(files.room_for(handle, 1'000'000), FAILURE_NONE);
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);

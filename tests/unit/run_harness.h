@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fake_clock.h"
+#include "memory_console.h"
 #include "memory_file_system.h"
-#include "memory_terminal.h"
 #include "run_sequence.h"
 #include "vterm_screen.h"
 
@@ -13,8 +13,8 @@
 struct DoubleRun {
   explicit DoubleRun(LocalTime moment, int rows = 26, int columns = 40)
       : clock(moment),
-        terminal(ConsoleKind::ansi_terminal, columns),
-        writer(terminal, flag),
+        console(ConsoleKind::ANSI_TERMINAL, columns),
+        writer(console, flag),
         emulator(rows, columns),
         rows_(rows),
         columns_(columns) {
@@ -23,7 +23,7 @@ struct DoubleRun {
 
   Stop run() {
     const Stop stop = finish_run(writer, run_sequence(files, clock, writer, flag));
-    emulator.feed(terminal.sent);
+    emulator.feed(console.sent);
     return stop;
   }
 
@@ -39,7 +39,7 @@ struct DoubleRun {
 
   MemoryFileSystem files;
   FakeClock clock;
-  MemoryTerminal terminal;
+  MemoryConsole console;
   BreakFlag flag;
   ConsoleWriter writer;
   VtermScreen emulator;

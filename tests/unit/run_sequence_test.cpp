@@ -24,8 +24,8 @@ TEST(RunSequence, MissingLogStopsBeforeAnythingIsShown) {
   run.files.add("anech.txt", twenty_lines());
   const Stop stop = run.run();
   EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
-  EXPECT_EQ(stop.location, CheckLocation::log_open);
-  EXPECT_EQ(run.terminal.sent, "");
+  EXPECT_EQ(stop.location, CheckLocation::LOG_OPEN);
+  EXPECT_EQ(run.console.sent, "");
   EXPECT_FALSE(run.files.was_opened("anech.txt"));
 }
 
@@ -33,7 +33,7 @@ TEST(RunSequence, MissingJokeFileStopsAfterTheTitle) {
   DoubleRun run(MIDNIGHT);
   const Stop stop = run.run();
   EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
-  EXPECT_EQ(stop.location, CheckLocation::joke_open);
+  EXPECT_EQ(stop.location, CheckLocation::JOKE_OPEN);
   EXPECT_EQ(run.emulator.rows(), run.expect_rows({TITLE_TEXT, ""}));
   EXPECT_EQ(run.emulator.cursor_row(), 2);
   EXPECT_EQ(run.emulator.cursor_column(), 0);
@@ -65,10 +65,10 @@ TEST(RunSequence, BreakShowsCaretCWhereTheNextFlushFalls) {
       }
     };
     const Stop stop = run.run();
-    EXPECT_EQ(stop.code, FAILURE_INTERRUPTED);
+    EXPECT_EQ(stop.code, FAILURE_BREAK);
     EXPECT_EQ(run.emulator.rows(), run.expect_rows(row.text));
     EXPECT_EQ(run.emulator.cursor_column(), 0);
     EXPECT_EQ(run.emulator.cursor_row(), static_cast<int>(row.text.size()));
-    EXPECT_EQ(run.terminal.discards, row.discards);
+    EXPECT_EQ(run.console.discards, row.discards);
   }
 }

@@ -247,7 +247,7 @@ TEST_F(Descriptions, ADamagedEntryIsReadNoFurtherThanItsBytes) {
     put_short(bytes, row.field, row.value);
     bytes.resize(row.keep != 0 ? row.keep : bytes.size());
     const GuardedBytes guarded(bytes);
-    EXPECT_EQ(read_description(guarded.data(), bytes.size()), Description::other);
+    EXPECT_EQ(read_description(guarded.data(), bytes.size()), Description::OTHER);
     write(root_ / "damaged/t/test-term", bytes);
     search({.terminfo = "damaged"});
     EXPECT_FALSE(takes_ansi_sequences("test-term"));
@@ -260,7 +260,7 @@ TEST_F(Descriptions, ADamagedEntryIsReadNoFurtherThanItsBytes) {
   const std::size_t offsets = 12 + ((names + flags + 1) & ~std::size_t{1}) + numbers * 2;
   put_short(bytes, offsets + 10 * 2, 0x7ff0);
   const GuardedBytes guarded(bytes);
-  EXPECT_EQ(read_description(guarded.data(), bytes.size()), Description::other);
+  EXPECT_EQ(read_description(guarded.data(), bytes.size()), Description::OTHER);
 }
 
 // What the library itself sends for a cursor motion on the named terminal:

@@ -65,7 +65,7 @@ TEST(LogVisit, MissingLogIsNotCreated) {
   FakeClock clock(VISIT);
   const Stop stop = log_visit(files, clock);
   EXPECT_EQ(stop.code, FAILURE_FILE_NOT_FOUND);
-  EXPECT_EQ(stop.location, CheckLocation::log_open);
+  EXPECT_EQ(stop.location, CheckLocation::LOG_OPEN);
   EXPECT_TRUE(files.events().empty());
 }
 
@@ -93,36 +93,36 @@ TEST(LogVisit, FailuresLeaveTheLogAsItWas) {
        "a\r\n",
        {.disk_limit = 13},
        FAILURE_DISK_WRITE,
-       CheckLocation::log_close},
+       CheckLocation::LOG_CLOSE},
       {"disk full after an end mark",
        "a\r\n\x1a"
        "b",
        {.disk_limit = 13},
        FAILURE_DISK_WRITE,
-       CheckLocation::log_close},
+       CheckLocation::LOG_CLOSE},
       // The mark goes back by a write of its own, which here succeeds.
       {"a record write that takes nothing after an end mark",
        "a\r\n\x1a",
        {.write = FAILURE_GENERAL, .failing_write = 1},
        FAILURE_GENERAL,
-       CheckLocation::log_close},
+       CheckLocation::LOG_CLOSE},
       // Putting the mark back would be past the limit as well: it is never
       // cut.
       {"an end mark past the file-size limit",
        "a\r\n\x1a",
        {.file_size_limit = 3},
        FAILURE_DISK_WRITE,
-       CheckLocation::log_close},
+       CheckLocation::LOG_CLOSE},
       {"a file-size limit reached part-way after an end mark",
        "a\r\n\x1a",
        {.file_size_limit = 13},
        FAILURE_DISK_WRITE,
-       CheckLocation::log_close},
+       CheckLocation::LOG_CLOSE},
       {"the close's error wins",
        "a\r\n",
        {.close = FAILURE_WRITE_PROTECTED, .disk_limit = 13},
        FAILURE_WRITE_PROTECTED,
-       CheckLocation::log_close},
+       CheckLocation::LOG_CLOSE},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -21,7 +21,7 @@ FailureCode last_error() {
 
 FailureCode PosixFileSystem::open_existing(const char* name, OpenMode mode, FileHandle& handle) {
   int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
-  if (mode == OpenMode::append) {
+  if (mode == OpenMode::APPEND) {
     flags |= O_APPEND;
   }
   handle = retry_interrupted([&] { return ::open(name, flags); });

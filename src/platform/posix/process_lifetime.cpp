@@ -189,7 +189,7 @@ extern "C" void on_break(int /*signal*/, siginfo_t* origin, void* /*context*/) {
 }
 
 extern "C" void on_hang_up_or_terminate(int /*signal*/) {
-  end_process(FAILURE_INTERRUPTED);
+  end_process(FAILURE_BREAK);
 }
 
 // Ends the process the signal's own way, so that whoever started the run
@@ -200,7 +200,7 @@ extern "C" void on_fatal_signal(int signal) {
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
   act_by_default(signal);
-  ::_exit(FAILURE_INTERRUPTED);  // not reached: the default action ends the process
+  ::_exit(FAILURE_BREAK);  // not reached: the default action ends the process
 }
 
 // Ctrl-Z and the background stops: the user's settings go back before the
@@ -382,7 +382,7 @@ void discard_typed_keys() {
 
 void on_interrupted_call() {
   if (the_break_flag.raised != 0) {
-    end_process(FAILURE_INTERRUPTED);
+    end_process(FAILURE_BREAK);
   }
 }
 
@@ -394,7 +394,7 @@ namespace {
 // user is not to be held by it.
 void on_interrupted_screen_write() {
   if (break_presses >= 2) {
-    end_process(FAILURE_INTERRUPTED);
+    end_process(FAILURE_BREAK);
   }
 }
 

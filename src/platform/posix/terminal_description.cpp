@@ -82,11 +82,11 @@ bool starts_with_csi(const std::uint8_t* text, std::size_t length) {
 // checked to lie inside the bytes there are.
 Description read_description(const std::uint8_t* bytes, std::size_t size) {
   if (size < HEADER) {
-    return Description::unreadable;
+    return Description::UNREADABLE;
   }
   const std::uint16_t magic = short_at(bytes, 0);
   if (magic != LEGACY_MAGIC && magic != WIDE_NUMBERS_MAGIC) {
-    return Description::unreadable;
+    return Description::UNREADABLE;
   }
   const std::size_t number_size = magic == LEGACY_MAGIC ? 2 : 4;
   std::size_t at = HEADER + short_at(bytes, 2) + short_at(bytes, 4);  // names, flags
@@ -96,16 +96,16 @@ Description read_description(const std::uint8_t* bytes, std::size_t size) {
   const std::size_t table = at + strings * 2;
   const std::size_t table_end = table + short_at(bytes, 10);
   if (strings <= CURSOR_ADDRESS || table_end > size) {
-    return Description::other;
+    return Description::OTHER;
   }
   const std::uint16_t offset = short_at(bytes, at + CURSOR_ADDRESS * 2);
   if (offset >= 0x8000) {
-    return Description::other;  // absent or cancelled: no cursor motion at all
+    return Description::OTHER;  // absent or cancelled: no cursor motion at all
   }
   const std::size_t motion = table + offset;
   return motion < table_end && starts_with_csi(bytes + motion, table_end - motion)
-             ? Description::ansi
-             : Description::other;
+             ? Description::ANSI
+             : Description::OTHER;
 }
 
 namespace {
@@ -138,7 +138,7 @@ class DescriptionPath {
 Description read_file(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    return Description::unreadable;
+    return Description::UNREADABLE;
   }
   struct stat status = {};
   ssize_t got = -1;
@@ -147,7 +147,7 @@ Description read_file(const char* path) {
     got = retry_interrupted([&] { return ::read(fd, bytes, sizeof bytes); });
   }
   ::close(fd);
-  return got > 0 ? read_description(bytes, static_cast<std::size_t>(got)) : Description::unreadable;
+  return got > 0 ? read_description(bytes, static_cast<std::size_t>(got)) : Description::UNREADABLE;
 }
 
 // A folder keeps a description under its name's first letter ("x/xterm")
@@ -163,12 +163,12 @@ Description find_in(std::string_view folder, std::string_view name) {
          {folder, std::string_view("/"), subfolder, std::string_view("/"), name}) {
       path.append(piece);
     }
-    if (const Description found = path.fits() ? read_file(path.c_str()) : Description::unreadable;
-        found != Description::unreadable) {
+    if (const Description found = path.fits() ? read_file(path.c_str()) : Description::UNREADABLE;
+        found != Description::UNREADABLE) {
       return found;
     }
   }
-  return Description::unreadable;
+  return Description::UNREADABLE;
 }
 
 // The system's folders, searched after any others; /etc/terminfo alone is
@@ -182,12 +182,12 @@ Description find_in_list(std::string_view folders, std::string_view name) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
     const std::string_view folder = folders.substr(start, end - start);
     if (const Description found = find_in(folder.empty() ? LOCAL_FOLDER : folder, name);
-        found != Description::unreadable) {
+        found != Description::UNREADABLE) {
       return found;
     }
     start = end + 1;
   }
-  return Description::unreadable;
+  return Description::UNREADABLE;
 }
 
 std::string_view variable(const char* name) {
@@ -198,30 +198,30 @@ std::string_view variable(const char* name) {
 Description find_in_home(std::string_view name) {
   const std::string_view home = variable("HOME");
   if (home.empty()) {
-    return Description::unreadable;
+    return Description::UNREADABLE;
   }
   DescriptionPath folder;
   folder.append(home);
   folder.append("/.terminfo");
-  return folder.fits() ? find_in(folder.c_str(), name) : Description::unreadable;
+  return folder.fits() ? find_in(folder.c_str(), name) : Description::UNREADABLE;
 }
 
 // Looks where the terminal library looks, in its order: TERMINFO,
 // ~/.terminfo, the folders of TERMINFO_DIRS, and the system's folders last
 // whether or not TERMINFO_DIRS is set.
 Description look_up(std::string_view name) {
-  Description found = Description::unreadable;
+  Description found = Description::UNREADABLE;
   if (const std::string_view own = variable("TERMINFO"); !own.empty()) {
     found = find_in(own, name);
   }
-  if (found == Description::unreadable) {
+  if (found == Description::UNREADABLE) {
     found = find_in_home(name);
   }
   if (const std::string_view listed = variable("TERMINFO_DIRS");
-      found == Description::unreadable && !listed.empty()) {
+      found == Description::UNREADABLE && !listed.empty()) {
     found = find_in_list(listed, name);
   }
-  return found != Description::unreadable ? found : find_in_list(SYSTEM_FOLDERS, name);
+  return found != Description::UNREADABLE ? found : find_in_list(SYSTEM_FOLDERS, name);
 }
 
 }  // namespace
@@ -243,5 +243,5 @@ bool takes_ansi_sequences(const char* term) {
   if (name.find('/') != std::string_view::npos || name == "." || name == "..") {
     return true;
   }
-  return look_up(name) != Description::other;
+  return look_up(name) != Description::OTHER;
 }

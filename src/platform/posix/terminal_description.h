@@ -17,8 +17,8 @@ bool takes_ansi_sequences(const char* term);
 
 // What a compiled description (the bytes of its file) says of the terminal.
 enum class Description : std::uint8_t {
-  unreadable,  // not a compiled description at all: the search goes on
-  ansi,        // its cursor motion starts with a CSI
-  other        // no cursor motion, another kind, or a damaged entry
+  UNREADABLE,  // not a compiled description at all: the search goes on
+  ANSI,        // its cursor motion starts with a CSI
+  OTHER        // no cursor motion, another kind, or a damaged entry
 };
 Description read_description(const std::uint8_t* bytes, std::size_t size);

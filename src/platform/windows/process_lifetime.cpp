@@ -40,7 +40,7 @@ BOOL WINAPI on_console_event(DWORD event) {
   // The window is closing, or the session ends: the system would end the
   // process moments later with a status of its own.
   const int status = settled_status.load();
-  end_process(status >= 0 ? status : FAILURE_INTERRUPTED);
+  end_process(status >= 0 ? status : FAILURE_BREAK);
 }
 
 }  // namespace

@@ -30,14 +30,14 @@ void WindowsConsole::open() {
     return;
   }
   console_ = console;
-  kind_ = ConsoleKind::windows_console;
+  kind_ = ConsoleKind::WINDOWS_CONSOLE;
   width_ = info.dwSize.X;
   start_column_ = info.dwCursorPosition.X;
   set_up_terminal(console);
 }
 
 void WindowsConsole::send(const char* bytes, std::size_t length) {
-  if (kind_ == ConsoleKind::stream) {
+  if (kind_ == ConsoleKind::STREAM) {
     write_standard_output(bytes, length);
     return;
   }
@@ -114,7 +114,7 @@ void WindowsConsole::move_down() {
 }
 
 void WindowsConsole::discard_input() {
-  if (kind_ == ConsoleKind::stream) {
+  if (kind_ == ConsoleKind::STREAM) {
     return;
   }
   HANDLE input =

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-#include "platform/terminal_device.h"
+#include "platform/console_device.h"
 
 // The console the run was started in (CONOUT$), whatever standard output is
 // redirected to; without one, standard output as an 80-column stream. The
 // console says where its cursor stands and how wide it is, so nothing is
 // ever read from it. Glyphs reach it as UTF-16, whatever its code page; CR,
 // LF, BS and BEL become moves of its cursor and its own bell.
-class WindowsConsole final : public TerminalDevice {
+class WindowsConsole final : public ConsoleDevice {
  public:
   WindowsConsole() = default;
   WindowsConsole(const WindowsConsole&) = delete;
@@ -38,7 +38,7 @@ class WindowsConsole final : public TerminalDevice {
   static constexpr std::size_t TEXT_CHUNK = 4096;
 
   void* console_ = nullptr;  // the console's HANDLE, nullptr without one
-  ConsoleKind kind_ = ConsoleKind::stream;
+  ConsoleKind kind_ = ConsoleKind::STREAM;
   int width_ = 0;
   int start_column_ = -1;
   wchar_t wide_[TEXT_CHUNK];

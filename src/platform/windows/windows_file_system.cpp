@@ -55,7 +55,7 @@ FailureCode WindowsFileSystem::open_existing(const char* name, OpenMode mode, Fi
   }
   for (int slot = 0; slot < SLOTS; ++slot) {
     if (files_[slot].handle == nullptr) {
-      files_[slot] = OpenFile{file, mode == OpenMode::append, false};
+      files_[slot] = OpenFile{file, mode == OpenMode::APPEND, false};
       handle = slot;
       return FAILURE_NONE;
     }

@@ -12,20 +12,20 @@ namespace fs = std::filesystem;
 using WindowsFiles = FilesInAFolder<WindowsFileSystem>;
 
 TEST_F(WindowsFiles, OpeningNeverCreatesTheFile) {
-  EXPECT_EQ(files.open_existing("log", OpenMode::append, handle), 2);
+  EXPECT_EQ(files.open_existing("log", OpenMode::APPEND, handle), 2);
   EXPECT_FALSE(fs::exists("log"));
 }
 
 TEST_F(WindowsFiles, AFolderIsNoFileToOpen) {
   fs::create_directory("anech.txt");
-  EXPECT_EQ(files.open_existing("anech.txt", OpenMode::read_write, handle), 5);
+  EXPECT_EQ(files.open_existing("anech.txt", OpenMode::READ_WRITE, handle), 5);
 }
 
 // The log's way: locked, its tail read, cut at the end mark, the record
 // appended at the end, closed.
 TEST_F(WindowsFiles, CutsAndAppendsAtTheEnd) {
   write("log", "one\r\n\x1atail");
-  ASSERT_EQ(files.open_existing("log", OpenMode::append, handle), 0);
+  ASSERT_EQ(files.open_existing("log", OpenMode::APPEND, handle), 0);
   EXPECT_EQ(files.lock_exclusive(handle), 0);
   std::uint64_t size = 0;
   EXPECT_EQ(files.size(handle, size), 0);
@@ -48,7 +48,7 @@ TEST_F(WindowsFiles, CutsAndAppendsAtTheEnd) {
 // short read's code.
 TEST_F(WindowsFiles, ReadsNothingPastTheEnd) {
   write("anech.txt", "12. joke");
-  ASSERT_EQ(files.open_existing("anech.txt", OpenMode::read_write, handle), 0);
+  ASSERT_EQ(files.open_existing("anech.txt", OpenMode::READ_WRITE, handle), 0);
   std::uint8_t buffer[16] = {};
   std::size_t got = 0;
   EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 0);

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_terminal.h"
+#include "platform/posix/posix_console.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -11,15 +11,15 @@
 #include "platform/posix/terminal_description.h"
 #include "platform/process_lifetime.h"
 
-void PosixTerminal::open() {
+void PosixConsole::open() {
   glyphs_ = &host_glyphs();
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     return;  // no controlling terminal: standard output, 80 columns
   }
   fd_ = fd;
-  kind_ = takes_ansi_sequences(std::getenv("TERM")) ? ConsoleKind::ansi_terminal
-                                                    : ConsoleKind::plain_terminal;
+  kind_ = takes_ansi_sequences(std::getenv("TERM")) ? ConsoleKind::ANSI_TERMINAL
+                                                    : ConsoleKind::PLAIN_TERMINAL;
   set_up_terminal(fd);
 }
 
@@ -29,19 +29,19 @@ void PosixTerminal::open() {
 // byte. A handler for the resize signal would cost nothing until a resize,
 // but would interrupt every blocked call of the run, where an interruption
 // is the break key's way out.
-int PosixTerminal::width() const {
+int PosixConsole::width() const {
   winsize size{};
-  if (kind_ == ConsoleKind::stream || ::ioctl(fd_, TIOCGWINSZ, &size) != 0) {
+  if (kind_ == ConsoleKind::STREAM || ::ioctl(fd_, TIOCGWINSZ, &size) != 0) {
     return 0;
   }
   return size.ws_col;
 }
 
-void PosixTerminal::send(const char* bytes, std::size_t length) {
+void PosixConsole::send(const char* bytes, std::size_t length) {
   set_up_terminal_again();
   send_to_screen(fd_, bytes, length);
 }
 
-void PosixTerminal::discard_input() {
+void PosixConsole::discard_input() {
   discard_typed_keys();
 }

@@ -9,25 +9,25 @@
 enum class ConsoleKind : std::uint8_t {
   // A terminal that takes ANSI control sequences: the writer moves the
   // cursor itself.
-  ansi_terminal,
+  ANSI_TERMINAL,
   // A terminal that takes none (an editor's shell buffer, say): only its own
   // line end moves the cursor down, and an LF starts the next line in the
   // first column (the terminal's output processing makes it CR LF, and an
   // editor's buffer starts a line there).
-  plain_terminal,
+  PLAIN_TERMINAL,
   // Not a terminal (a pipe or a file): the system's text, 80 columns from
   // the first, every line ended by LF alone.
-  stream,
+  STREAM,
   // A console that the host draws on through calls of its own: its device
   // knows where the cursor starts and carries out CR, LF (down one row, the
   // column kept), BS and BEL itself, so the writer passes them on as they
   // are, as to a plain terminal, and wraps after the last column itself.
-  windows_console,
+  WINDOWS_CONSOLE,
 };
 
 // Where the console writer's bytes go: the user's terminal, or, for a run
 // without one, the standard output stream.
-class TerminalDevice {
+class ConsoleDevice {
  public:
   virtual ConsoleKind kind() const = 0;
   // Columns of the screen as it is now (the writer asks again after each
@@ -52,5 +52,5 @@ class TerminalDevice {
   // Not virtual: nothing is destroyed through the interface (each one is an
   // object of main() or of a test), and a virtual destructor's deleting form
   // would bring the C++ runtime's operator delete into the program.
-  ~TerminalDevice() = default;
+  ~ConsoleDevice() = default;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/terminal_device.h"
+#include "platform/console_device.h"
 
 // The controlling terminal (/dev/tty), whatever standard output is redirected
 // to; without one, standard output as an 80-column stream. It is only ever
 // written to: nothing is read from it, so every key the user types stays
 // queued for the shell.
-class PosixTerminal final : public TerminalDevice {
+class PosixConsole final : public ConsoleDevice {
  public:
   // Opens the terminal, learns its kind from TERM and its description and its
   // character set from the locale, and turns echo off for the run.
@@ -20,6 +20,6 @@ class PosixTerminal final : public TerminalDevice {
 
  private:
   int fd_ = 1;
-  ConsoleKind kind_ = ConsoleKind::stream;
+  ConsoleKind kind_ = ConsoleKind::STREAM;
   const GlyphTable* glyphs_ = &CP866_GLYPHS;
 };

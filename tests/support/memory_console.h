@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/terminal_device.h"
+#include "platform/console_device.h"
 
 // Collects what the writer sends, and how often.
-class MemoryTerminal final : public TerminalDevice {
+class MemoryConsole final : public ConsoleDevice {
  public:
-  MemoryTerminal(ConsoleKind kind, int width, const GlyphTable& glyphs = CP866_GLYPHS)
+  MemoryConsole(ConsoleKind kind, int width, const GlyphTable& glyphs = CP866_GLYPHS)
       : kind_(kind), width_(width), glyphs_(glyphs) {}
 
   ConsoleKind kind() const override { return kind_; }
