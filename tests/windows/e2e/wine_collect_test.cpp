@@ -20,6 +20,19 @@ CollectOptions wine_collect(std::vector<std::string> arguments) {
   return {.arguments = std::move(arguments), .wrapper = under_wine()};
 }
 
+// The text with the blanks that end its rows taken away.
+std::string without_row_end_blanks(const std::string& text) {
+  std::string kept;
+  std::size_t row = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+       row = end + 2, end = text.find("\r\n", row)) {
+    std::string line = text.substr(row, end - row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    kept += line + "\r\n";
+  }
+  return kept + text.substr(row);
+}
+
 }  // namespace
 
 // A fortune file with CR LF line ends, look-alikes, a Ctrl-Z byte (which
@@ -43,13 +56,11 @@ TEST(WineCollect, MakesACollectionThatJokesShows) {
   const std::string start = cp866(
       "1. Первая - \"шутка\" (C) 2026...\r\nвторая строка\r\n\r\n"
       "2. Ещё одна: i(TM)\r\n");
-  EXPECT_EQ(collection.substr(0, start.size()), start);
-  // The empty row before the next copy may hold blanks, which place the
-  // copies so that both jokes can come first.
-  const std::size_t next = collection.find("\r\n3. ", start.size());
+  // Blanks may end the rows before the next copy: they place the copies so
+  // that both jokes can come first.
+  const std::size_t next = collection.find("\r\n3. ");
   ASSERT_NE(next, std::string::npos);
-  EXPECT_EQ(collection.substr(start.size(), next - start.size()).find_first_not_of(' '),
-            std::string::npos);
+  EXPECT_EQ(without_row_end_blanks(collection.substr(0, next + 2)), start + "\r\n");
   EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
 
   dir.write("log", "");
