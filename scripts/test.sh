@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   1. the unit and end-to-end tests, release build, warnings as errors;
-#   2. the same tests on a build that takes the POSIX way everywhere, where
+#   2. the release build's tests again with the whole suite's clock moved to
+#      other dates (one-digit days and months, a leap day): no expected
+#      value may depend on the day the tests run;
+#   3. the same tests on a build that takes the POSIX way everywhere, where
 #      Linux has a call of its own (preset posix);
-#   3. the format and static checks;
-#   4. the same tests under the address and undefined-behaviour sanitizers;
-#   5. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
-#   6. the Debian package: install, use, remove (as root only);
-#   7. the Windows programs, cross-compiled, tested and packaged under Wine
+#   4. the format and static checks;
+#   5. the same tests under the address and undefined-behaviour sanitizers;
+#   6. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
+#   7. the Debian package: install, use, remove (as root only);
+#   8. the Windows programs, cross-compiled, tested and packaged under Wine
 #      (scripts/windows-test.sh).
 # scripts/test.sh quick runs step 1 alone. Builds and tests run JOBS jobs at
 # once (or CMAKE_BUILD_PARALLEL_LEVEL), every core by default.
@@ -24,10 +27,30 @@ suite() {
   ctest --preset "$1" -j "$JOBS"
 }
 
+# dated_suite MOMENT...: the release build's tests with the clock of every
+# process moved by the faking library to each moment, and running on from it.
+dated_suite() {
+  local library moment offset
+  library="$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$')"
+  for moment in "$@"; do
+    echo "== tests, ci build, the clock at $moment"
+    offset=$(($(date -d "$moment" +%s) - $(date +%s)))
+    if ! LD_PRELOAD="$library" FAKETIME="$(printf '%+d' "$offset")" \
+      FAKETIME_DONT_FAKE_MONOTONIC=1 ctest --preset ci -j "$JOBS" --output-on-failure \
+      > build/ci/dated-tests.log 2>&1; then
+      cat build/ci/dated-tests.log
+      return 1
+    fi
+    grep -E 'tests passed' build/ci/dated-tests.log
+  done
+}
+
 suite ci
 if [ "${1:-}" = quick ]; then
   exit 0
 fi
+dated_suite '2027-01-01 12:00:00' '2026-10-05 08:30:00' '2027-01-15 00:00:01' \
+  '2026-12-20 19:34:15' '2028-02-29 12:00:00'
 suite posix
 echo "== lint"
 scripts/lint.sh

@@ -1,3 +1,4 @@
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,16 @@ std::string kathmandu_minute(std::time_t moment) {
   return text;
 }
 
+// The system's clock as the run itself reads it, asked of the kernel
+// directly: a faked clock in this test process (the suite run under the
+// faking library to try other dates) must not move the expectation away
+// from the unfaked run's.
+std::time_t kernel_time() {
+  timespec now{};
+  ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 }  // namespace
 
 // With descriptors for the standard streams and the log alone (no terminal,
@@ -97,11 +108,11 @@ TEST(Log, FewDescriptorsStillGiveLocalTime) {
 #endif
   TempDir dir;
   prepare(dir, demo());
-  const std::time_t start = std::time(nullptr);
+  const std::time_t start = kernel_time();
   const RunResult result = run_jokes(dir, {.terminal = {.present = false},
                                            .environment = {.time_zone = "Asia/Kathmandu"},
                                            .limits = {.open_files = 4}});
-  const std::time_t end = std::time(nullptr);
+  const std::time_t end = kernel_time();
   EXPECT_EQ(result.status, 0);
   const std::string log = dir.read("log");
   const std::size_t dash = log.find(" - ");
