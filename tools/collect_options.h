@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/line_wrapper.h"
+#include "collection/wrap.h"
 
 inline constexpr const char* DEFAULT_OUTPUT = "anech.txt";
 inline constexpr const char* STANDARD_STREAM = "-";

@@ -9,10 +9,10 @@
 
 #include "collect_options.h"
 #include "collection/byte_order_mark.h"
-#include "input_open.h"
-#include "input_text.h"
+#include "host/input_open.h"
+#include "collection/decode.h"
 #include "tool_messages.h"
-#include "translation.h"
+#include "host/translation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input_text.h"
+#include "collection/decode.h"
 
 // All inputs together may hold this much: fortunes-ru is 3.5 MB, so no joke
 // file comes near it, and an endless input (yes, /dev/zero) is refused after

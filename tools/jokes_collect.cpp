@@ -8,12 +8,12 @@
 
 #include "check_command.h"
 #include "collect_options.h"
-#include "collection/collection_builder.h"
-#include "collection/collection_check.h"
+#include "collection/pipeline.h"
+#include "collection/check.h"
 #include "input_files.h"
 #include "output_file.h"
 #include "tool_messages.h"
-#include "translation.h"
+#include "host/translation.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "collect_options.h"
-#include "output_inspect.h"
-#include "output_target.h"
+#include "host/output_inspect.h"
+#include "host/output_target.h"
 #include "tool_messages.h"
-#include "translation.h"
+#include "host/translation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "translation.h"
+#include "host/translation.h"
 
 namespace {
 

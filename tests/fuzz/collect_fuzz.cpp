@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
 
 #ifndef JOKES_SOURCE_DIR
 #error "JOKES_SOURCE_DIR must name the source tree"

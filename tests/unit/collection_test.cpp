@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "collection/charset_guess.h"
-#include "collection/collection_builder.h"
-#include "collection/collection_check.h"
-#include "collection/cp866_encoder.h"
-#include "collection/joke_splitter.h"
-#include "collection/joke_store.h"
-#include "collection/line_wrapper.h"
-#include "collection/text_cleaner.h"
+#include "collection/pipeline.h"
+#include "collection/check.h"
+#include "collection/encode.h"
+#include "collection/split.h"
+#include "collection/drop_repeats.h"
+#include "collection/wrap.h"
+#include "collection/clean.h"
 #include "collection/utf16_decoder.h"
 
 TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {

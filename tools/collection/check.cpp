@@ -1,4 +1,4 @@
-#include "collection/collection_check.h"
+#include "collection/check.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "collection/collection_runs.h"
 #include "collection/jump_counts.h"
-#include "collection/line_wrapper.h"
+#include "collection/wrap.h"
 #include "collection/numbered_joke.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "collection/text_cleaner.h"
+#include "collection/clean.h"
 
 #include "collection/invisible_marks.h"
-#include "collection/text_composition.h"
+#include "host/text_composition.h"
 #include "collection/utf8_decoder.h"
 
 namespace {

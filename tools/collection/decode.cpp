@@ -1,4 +1,4 @@
-#include "input_text.h"
+#include "collection/decode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,12 +6,12 @@
 
 #include "collection/byte_order_mark.h"
 #include "collection/charset_guess.h"
-#include "collection/joke_splitter.h"
+#include "collection/split.h"
 #include "collection/utf16_decoder.h"
 #include "collection/utf8_decoder.h"
-#include "input_charset.h"
+#include "host/input_charset.h"
 #include "tool_messages.h"
-#include "translation.h"
+#include "host/translation.h"
 
 namespace {
 

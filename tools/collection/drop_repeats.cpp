@@ -1,4 +1,4 @@
-#include "collection/joke_store.h"
+#include "collection/drop_repeats.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/cp866_encoder.h"
+#include "collection/encode.h"
 
 // The different jokes of the input in code page 866, kept together in one
 // buffer: a million one-line jokes cost little more than their bytes. Each

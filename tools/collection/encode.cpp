@@ -1,4 +1,4 @@
-#include "collection/cp866_encoder.h"
+#include "collection/encode.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "collection/host_transliteration.h"
+#include "host/transliteration.h"
 
 // UTF-8 text to code page 866 bytes. A character the code page lacks gets
 // the nearest look-alike: the host's transliteration (© as (C), € as EUR,

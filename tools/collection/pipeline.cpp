@@ -1,13 +1,13 @@
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
 
 #include <algorithm>
 
 #include "collection/collection_runs.h"
-#include "collection/copy_placement.h"
-#include "collection/joke_splitter.h"
-#include "collection/line_wrapper.h"
+#include "collection/place.h"
+#include "collection/split.h"
+#include "collection/wrap.h"
 #include "collection/numbered_joke.h"
-#include "collection/text_cleaner.h"
+#include "collection/clean.h"
 #include "collection/whole_numbers.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/cp866_encoder.h"
-#include "collection/joke_store.h"
+#include "collection/encode.h"
+#include "collection/drop_repeats.h"
 #include "excerpt/excerpt_rows.h"
 #include "excerpt/random_source.h"
 

@@ -1,13 +1,13 @@
-#include "collection/copy_placement.h"
+#include "collection/place.h"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
 #include <vector>
 
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
 #include "collection/jump_counts.h"
-#include "collection/line_wrapper.h"
+#include "collection/wrap.h"
 #include "collection/numbered_joke.h"
 #include "collection/whole_numbers.h"
 

@@ -1,6 +1,6 @@
 #include "collection/run_reach.h"
 
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
 #include "collection/collection_runs.h"
 #include "excerpt/excerpt_rows.h"
 

@@ -1,4 +1,4 @@
-#include "collection/joke_splitter.h"
+#include "collection/split.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "collection/line_wrapper.h"
+#include "collection/wrap.h"
 
 #include <vector>
 

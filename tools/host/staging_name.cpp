@@ -1,4 +1,4 @@
-#include "staging_name.h"
+#include "host/staging_name.h"
 
 #include <cstddef>
 #include <string_view>

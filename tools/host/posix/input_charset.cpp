@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "input_charset.h"
+#include "host/input_charset.h"
 
 namespace {
 

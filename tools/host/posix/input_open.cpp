@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "input_open.h"
+#include "host/input_open.h"
 
 int open_input(const std::string& name) {
   return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

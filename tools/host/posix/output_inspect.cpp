@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "output_inspect.h"
-#include "staging_name.h"
+#include "host/output_inspect.h"
+#include "host/staging_name.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "output_inspect.h"
-#include "output_target.h"
+#include "host/output_inspect.h"
+#include "host/output_target.h"
 #include "platform/posix/ending_signals.h"
-#include "staging_name.h"
+#include "host/staging_name.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "collection/text_composition.h"
+#include "host/text_composition.h"
 
 void compose_text(std::string& text) {
   std::size_t length = 0;

@@ -3,7 +3,7 @@
 #include <clocale>
 
 #include "tool_messages.h"
-#include "translation.h"
+#include "host/translation.h"
 
 void start_translation() {
   // The messages' language, and the character set they are written in. The

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "collection/host_transliteration.h"
+#include "host/transliteration.h"
 
 namespace {
 

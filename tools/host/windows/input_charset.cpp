@@ -5,7 +5,7 @@
 #include <cctype>
 #include <climits>
 
-#include "input_charset.h"
+#include "host/input_charset.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "input_open.h"
+#include "host/input_open.h"
 
 // The C library opens files in text mode unless told: CR LF would become LF
 // and a Ctrl-Z byte would end the input. A folder cannot be opened at all,

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "output_inspect.h"
-#include "staging_name.h"
+#include "host/output_inspect.h"
+#include "host/staging_name.h"
 
 // The names go to the system's ANSI calls, which read them in the ANSI code
 // page as the C library's calls and the collection's own writing do.

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string>
 
-#include "output_target.h"
-#include "staging_name.h"
+#include "host/output_target.h"
+#include "host/staging_name.h"
 
 namespace {
 

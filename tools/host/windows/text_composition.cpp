@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "collection/text_composition.h"
+#include "host/text_composition.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "translation.h"
+#include "host/translation.h"
 
 // No catalog on Windows: the messages stay English.
 

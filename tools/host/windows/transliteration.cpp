@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "collection/host_transliteration.h"
+#include "host/transliteration.h"
 #include "collection/look_alike.h"
 
 namespace {
