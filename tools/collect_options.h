@@ -7,7 +7,6 @@
 #include "collection/wrap.h"
 
 inline constexpr const char* DEFAULT_OUTPUT = "anech.txt";
-inline constexpr const char* STANDARD_STREAM = "-";
 
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_FAILED = 1;

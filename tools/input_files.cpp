@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "collect_options.h"
+#include "standard_stream.h"
 #include "collection/byte_order_mark.h"
 #include "host/input_open.h"
 #include "collection/decode.h"

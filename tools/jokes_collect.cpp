@@ -8,6 +8,7 @@
 
 #include "check_command.h"
 #include "collect_options.h"
+#include "standard_stream.h"
 #include "collection/pipeline.h"
 #include "collection/check.h"
 #include "input_files.h"
@@ -115,7 +116,7 @@ int collect(int argc, char** argv) {
 // What does not fit in memory (a limit set by the user, a small machine) ends
 // the run as any failure does, with nothing written.
 int main(int argc, char** argv) {
-  start_translation();
+  start_translation(PROGRAM);
   try {
     return collect(argc, argv);
   } catch (const std::bad_alloc&) {

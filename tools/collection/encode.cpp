@@ -15,8 +15,10 @@ std::uint32_t decode_glyph(const Glyph& glyph) {
   return decode_utf8(std::string_view(glyph.bytes, glyph.size), 0).code;
 }
 
-// Only what the host's transliteration lacks or renders worse on this
-// screen; it supplies all the rest (© – “ ” ‘ ’ … € ™ × ‹ › і and more).
+// Ours, asked before the host: what some host's transliteration lacks or
+// renders worse on this screen, so that a collection comes out the same
+// whatever made it (the C library's //TRANSLIT gives the second half as it
+// stands; Windows' conversion and plain POSIX iconv give none of it).
 constexpr LookAlike OWN_LOOK_ALIKES[] = {
     {0x00AB, "\""},    // « : the C library writes <<
     {0x00BB, "\""},    // »  : >>
@@ -27,6 +29,11 @@ constexpr LookAlike OWN_LOOK_ALIKES[] = {
     {0x201A, "'"},     // ‚ : ,
     {0x201E, "\""},    // „ : ,,
     {0x2022, "\xF9"},  // • as ∙: o
+    {0x00A9, "(C)"},   {0x00D7, "x"},    {0x0406, "I"},   {0x0456, "i"},
+    {0x2012, "-"},     {0x2013, "-"},    {0x2018, "'"},   {0x2019, "'"},
+    {0x201C, "\""},    {0x201D, "\""},   {0x2039, "<"},   {0x203A, ">"},
+    {0x20AC, "EUR"},   {0x2122, "(TM)"}, {0x2212, "-"},
+    {0xFEFF, ""},  // byte order mark
 };
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "host/transliteration.h"
 
 // UTF-8 text to code page 866 bytes. A character the code page lacks gets
-// the nearest look-alike: the host's transliteration (© as (C), € as EUR,
-// і as i), or one of the few of our own where it has none or a worse one
-// (ґ as г, • as ∙, « » as "). What has no look-alike, and any byte that
-// is not valid UTF-8, becomes '?' and is counted.
+// the nearest look-alike: one of our own table (© as (C), € as EUR, ґ as г,
+// • as ∙, « » as "), the same on every host, else the host's
+// transliteration (é as e, … as ...). What has no look-alike, and any byte
+// that is not valid UTF-8, becomes '?' and is counted.
 class Cp866Encoder {
  public:
   Cp866Encoder();

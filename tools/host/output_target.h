@@ -9,5 +9,5 @@
 // if it exists without). Neither a failure nor an interruption leaves the
 // temporary file behind. output_file_posix.cpp and output_file_windows.cpp
 // hold the two hosts' ways.
-int write_standard_output(const std::string& bytes);
+int write_all_to_standard_output(const std::string& bytes);
 int write_file(const std::string& name, bool replace, const std::string& bytes);

@@ -7,8 +7,8 @@
 // which has no such catalogs).
 
 // Takes the language and character set from the locale, and names the
-// catalog. Called once, before anything is said.
-void start_translation();
+// catalog, domain. Called once, before anything is said.
+void start_translation(const char* domain);
 
 // text in the user's language. A format stays a format: the compiler checks
 // the arguments given to the English one.

@@ -7,8 +7,10 @@
 #include <string_view>
 
 // The host's own look-alikes in code page 866 for characters the code page
-// lacks: the C library's transliteration on Linux (host_transliteration_posix),
-// the Windows API's conversion on Windows (host_transliteration_windows).
+// lacks: the C library's transliteration where it has one (glibc's
+// //TRANSLIT), else the character's decomposition without its accents
+// (posix/transliteration.cpp); the Windows API's conversion
+// (windows/transliteration.cpp).
 class HostTransliteration {
  public:
   HostTransliteration();

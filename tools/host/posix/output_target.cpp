@@ -275,7 +275,7 @@ void fail_writes_past_size_limit() {
 
 }  // namespace
 
-int write_standard_output(const std::string& bytes) {
+int write_all_to_standard_output(const std::string& bytes) {
   fail_writes_past_size_limit();
   return write_all(STDOUT_FILENO, bytes) ? 0 : errno;
 }

@@ -2,16 +2,15 @@
 
 #include <clocale>
 
-#include "tool_messages.h"
 #include "host/translation.h"
 
-void start_translation() {
+void start_translation(const char* domain) {
   // The messages' language, and the character set they are written in. The
   // rest of the locale (numbers, collation) has nothing to say here.
   std::setlocale(LC_MESSAGES, "");
   std::setlocale(LC_CTYPE, "");
-  ::bindtextdomain(PROGRAM, LOCALEDIR);
-  ::textdomain(PROGRAM);
+  ::bindtextdomain(domain, LOCALEDIR);
+  ::textdomain(domain);
 }
 
 const char* translated(const char* text) {

@@ -119,7 +119,7 @@ int name_temporary(HANDLE file, const std::wstring& temporary, const std::wstrin
 
 }  // namespace
 
-int write_standard_output(const std::string& bytes) {
+int write_all_to_standard_output(const std::string& bytes) {
   return write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes) ? 0 : last_error();
 }
 

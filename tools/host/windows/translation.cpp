@@ -2,7 +2,7 @@
 
 // No catalog on Windows: the messages stay English.
 
-void start_translation() {}
+void start_translation(const char* /*domain*/) {}
 
 const char* translated(const char* text) {
   return text;

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include "host/transliteration.h"
-#include "collection/look_alike.h"
 
 namespace {
 
@@ -16,14 +15,6 @@ constexpr wchar_t NEGATION = 0x0338;
 bool is_accent(wchar_t unit) {
   return unit >= ACCENTS_FIRST && unit <= ACCENTS_LAST && unit != NEGATION;
 }
-
-// What the Windows conversion lacks among the look-alikes the C library
-// gives on Linux, so that a collection comes out the same on both.
-constexpr LookAlike WINDOWS_LOOK_ALIKES[] = {
-    {0x00A9, "(C)"}, {0x00D7, "x"},    {0x0406, "I"},  {0x0456, "i"},  {0x2012, "-"}, {0x2013, "-"},
-    {0x2018, "'"},   {0x2019, "'"},    {0x201C, "\""}, {0x201D, "\""}, {0x2039, "<"}, {0x203A, ">"},
-    {0x20AC, "EUR"}, {0x2122, "(TM)"}, {0x2212, "-"},  {0xFEFF, ""},  // byte order mark
-};
 
 // The character's compatibility decomposition without its accents (é as e,
 // … as ..., ﬁ as fi), in UTF-16; none if it has no decomposition, or one
@@ -64,11 +55,8 @@ HostTransliteration::~HostTransliteration() = default;
 // Windows' best-fit mapping is left out: it gives one character for one,
 // some of them wrong (… as ':', • as a bell, → as a control byte), and its
 // tables differ from one Windows to another. Only exact mappings count.
-std::optional<std::string> HostTransliteration::look_alike(std::uint32_t code,
+std::optional<std::string> HostTransliteration::look_alike(std::uint32_t /*code*/,
                                                            std::string_view utf8) const {
-  if (const char* own = find_look_alike(WINDOWS_LOOK_ALIKES, code); own != nullptr) {
-    return own;
-  }
   const std::optional<std::wstring> plain = without_accents(utf8);
   if (!plain) {
     return std::nullopt;
