@@ -93,7 +93,7 @@ int collect(int argc, char** argv) {
   if (!output_allowed(options.output, {options.force, options.quiet}, options.inputs)) {
     return EXIT_FAILED;
   }
-  std::vector<std::string> inputs;
+  std::vector<Input> inputs;
   if (!read_inputs(options.inputs, {options.from, options.quiet}, inputs)) {
     return EXIT_FAILED;
   }

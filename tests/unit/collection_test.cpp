@@ -433,8 +433,8 @@ TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
 
 TEST(MakeCollection, FromInputBytesToCollection) {
   const Cp866Encoder encoder;
-  const Collection collection = make_collection({"Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
-                                                 "b\rc\r"},
+  const Collection collection = make_collection({{.text = "Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
+                                                          "b\rc\r"}},
                                                 encoder, {79, 0});
   EXPECT_EQ(collection.bytes, "1. \x90\xA0\xA7\r\n\xA4\xA2\xA0 ?\r\n\r\n2. ??b\r\nc\r\n\r\n");
   EXPECT_EQ(collection.replaced, 1U);
@@ -446,7 +446,10 @@ TEST(MakeCollection, FromInputBytesToCollection) {
 // paragraphs, and a collection read back as its jokes.
 TEST(MakeCollection, SplitsEachInputOnItsOwn) {
   const Collection collection =
-      make_collection({"p\n\nq", "a\n%\nb", "1. c\r\n\r\n2. d\r\n\r\n"}, Cp866Encoder{}, {79, 0});
+      make_collection({{.text = "p\n\nq"},
+                       {.text = "a\n%\nb"},
+                       {.text = "1. c\r\n\r\n2. d\r\n\r\n", .kind = InputKind::COLLECTION}},
+                      Cp866Encoder{}, {79, 0});
   EXPECT_EQ(collection.bytes,
             "1. p\r\n\r\n2. q\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n5. c\r\n\r\n6. d\r\n\r\n");
 }

@@ -86,14 +86,15 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
   return collection;
 }
 
-Collection make_collection(const std::vector<std::string>& inputs, const Cp866Encoder& encoder,
+Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout) {
   JokeStore jokes(encoder);
   std::size_t invalid = 0;
   std::size_t controls = 0;
-  for (const std::string& input : inputs) {
-    const CleanText clean = clean_text(input);
-    split_jokes(clean.text, is_collection(input), [&jokes](Joke joke) { jokes.add(joke); });
+  for (const Input& input : inputs) {
+    const CleanText clean = clean_text(input.text);
+    split_jokes(clean.text, input.kind == InputKind::COLLECTION,
+                [&jokes](Joke joke) { jokes.add(joke); });
     invalid += clean.invalid;
     controls += clean.controls;
   }

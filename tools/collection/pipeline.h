@@ -7,6 +7,7 @@
 
 #include "collection/encode.h"
 #include "collection/drop_repeats.h"
+#include "collection/input.h"
 #include "excerpt/excerpt_rows.h"
 #include "excerpt/random_source.h"
 
@@ -49,9 +50,9 @@ struct CollectionLayout {
 // place_copies.
 Collection build_collection(const JokeStore& jokes, CollectionLayout layout);
 
-// The whole way from the inputs' bytes (each a fortune file, paragraphs of
-// UTF-8 text or a collection, see clean_text and split_jokes) to a
-// collection: each input is read on its own, its jokes after those of the
+// The whole way from the decoded inputs (each a fortune file, paragraphs
+// of UTF-8 text or a collection, its kind learnt by decode_input; see
+// clean_text and split_jokes) to a collection: each input is read on its own, its jokes after those of the
 // one before.
-Collection make_collection(const std::vector<std::string>& inputs, const Cp866Encoder& encoder,
+Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout);
