@@ -5,8 +5,8 @@
 #include <string_view>
 
 // The host's conversion of inputs in the character set --from names
-// (input_charset_posix.cpp: the C library's iconv, with the names iconv
-// takes; input_charset_windows.cpp: the system's code pages, for a short
+// (posix/input_charset.cpp: the C library's iconv, with the names iconv
+// takes; windows/input_charset.cpp: the system's code pages, for a short
 // list of names).
 
 // Whether the host can read the set of that name.

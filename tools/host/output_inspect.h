@@ -5,7 +5,7 @@
 #include <vector>
 
 // What the host tells of the output's name before anything is written to it
-// (output_inspect_posix.cpp, output_inspect_windows.cpp).
+// (posix/output_inspect.cpp, windows/output_inspect.cpp).
 
 // What a name holds, as far as writing a collection to it goes: only a
 // regular file, or nothing, may become the collection.

@@ -5,7 +5,7 @@
 // Composes valid UTF-8 text in place to Unicode's composed form (NFC): a
 // letter typed as its base and a combining mark (И and U+0306, е and
 // U+0308) becomes the one character (Й, ё) that code page 866 holds. By
-// libunistring on Linux (text_composition_unistring), the system's own
-// normalisation on Windows (text_composition_windows). Text the host cannot
+// libunistring on POSIX (posix/text_composition.cpp), the system's own
+// normalisation on Windows (windows/text_composition.cpp). Text the host cannot
 // compose (no memory) stays as it was.
 void compose_text(std::string& text);
