@@ -8,9 +8,9 @@
 
 #include "collection/pipeline.h"
 #include "host/input_charset.h"
+#include "host/translation.h"
 #include "input_files.h"
 #include "tool_messages.h"
-#include "host/translation.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "standard_stream.h"
 #include "collection/byte_order_mark.h"
-#include "host/input_open.h"
 #include "collection/decode.h"
-#include "tool_messages.h"
+#include "host/input_open.h"
 #include "host/translation.h"
+#include "standard_stream.h"
+#include "tool_messages.h"
 
 namespace {
 
@@ -174,8 +174,7 @@ bool read_open(int fd, const Reading& reading, std::size_t& taken, Input& input)
   return false;
 }
 
-bool read_input(const std::string& name, const Reading& reading, std::size_t& taken,
-                Input& input) {
+bool read_input(const std::string& name, const Reading& reading, std::size_t& taken, Input& input) {
   const bool standard_input = name == STANDARD_STREAM;
   // As messages and the progress line name it.
   input.name = standard_input ? translated("standard input") : printable(name);

@@ -8,13 +8,13 @@
 
 #include "check_command.h"
 #include "collect_options.h"
-#include "standard_stream.h"
-#include "collection/pipeline.h"
 #include "collection/check.h"
+#include "collection/pipeline.h"
+#include "host/translation.h"
 #include "input_files.h"
 #include "output_file.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
-#include "host/translation.h"
 
 namespace {
 

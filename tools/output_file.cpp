@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "standard_stream.h"
 #include "host/output_inspect.h"
 #include "host/output_target.h"
-#include "tool_messages.h"
 #include "host/translation.h"
+#include "standard_stream.h"
+#include "tool_messages.h"
 
 namespace {
 

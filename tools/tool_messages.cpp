@@ -34,6 +34,7 @@ void complain(const std::string& name, int error_number) {
 void print_translated(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
   std::va_list arguments;
   va_start(arguments, format);
-  std::vprintf(translated(format), arguments);
+  // The analyzer loses va_start's effect across the macro here.
+  std::vprintf(translated(format), arguments);  // NOLINT(clang-analyzer-valist.Uninitialized)
   va_end(arguments);
 }

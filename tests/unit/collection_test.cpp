@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "collection/charset_guess.h"
-#include "collection/pipeline.h"
 #include "collection/check.h"
-#include "collection/encode.h"
-#include "collection/split.h"
-#include "collection/drop_repeats.h"
-#include "collection/wrap.h"
 #include "collection/clean.h"
+#include "collection/drop_repeats.h"
+#include "collection/encode.h"
+#include "collection/pipeline.h"
+#include "collection/split.h"
 #include "collection/utf16_decoder.h"
+#include "collection/wrap.h"
 
 TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
   struct Row {

@@ -8,8 +8,8 @@
 
 #include "collection/collection_runs.h"
 #include "collection/jump_counts.h"
-#include "collection/wrap.h"
 #include "collection/numbered_joke.h"
+#include "collection/wrap.h"
 
 namespace {
 

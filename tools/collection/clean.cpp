@@ -1,8 +1,8 @@
 #include "collection/clean.h"
 
 #include "collection/invisible_marks.h"
-#include "host/text_composition.h"
 #include "collection/utf8_decoder.h"
+#include "host/text_composition.h"
 
 namespace {
 

@@ -37,8 +37,7 @@ std::string utf16_message(const std::string& name, LikelyCharset likely) {
       name.c_str(), charset_name(likely));
 }
 
-void say_not_utf8(const std::string& name, std::string_view bytes, std::size_t at,
-                       Said& said) {
+void say_not_utf8(const std::string& name, std::string_view bytes, std::size_t at, Said& said) {
   const LikelyCharset likely = likely_charset(bytes);
   const std::string where = name + ": " + place_of(bytes, at);
   if (is_utf16(likely)) {
@@ -52,22 +51,23 @@ void say_not_utf8(const std::string& name, std::string_view bytes, std::size_t a
         translated("%s is not valid UTF-8;\nmend it, or name the file's character set with --from"),
         where.c_str()));
   } else {
-    said.push_back(formatted(translated("%s is not UTF-8;\nname the file's character set with --from"),
-                       where.c_str()));
+    said.push_back(formatted(
+        translated("%s is not UTF-8;\nname the file's character set with --from"), where.c_str()));
   }
 }
 
 // Says so when the set --from names shows as boxes or controls what the set
 // the bytes look like reads as letters (KOI8-U's ї є ґ і read as KOI8-R).
-void warn_of_lost_letters(const std::string& name, const std::string& from,
-                          std::string_view bytes, Said& said) {
+void warn_of_lost_letters(const std::string& name, const std::string& from, std::string_view bytes,
+                          Said& said) {
   const LikelyCharset named = charset_named(from);
   const LikelyCharset likely = likely_charset(bytes);
   if (const std::size_t lost = letters_lost(bytes, named, likely); lost > 0) {
-    said.push_back(formatted(translated("%s: warning: --from %s shows %s\nas box-drawing or control "
-                                  "characters;\nthe file looks like %s: read it with --from %s"),
-                       name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
-                       charset_name(likely), charset_name(likely)));
+    said.push_back(
+        formatted(translated("%s: warning: --from %s shows %s\nas box-drawing or control "
+                             "characters;\nthe file looks like %s: read it with --from %s"),
+                  name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
+                  charset_name(likely), charset_name(likely)));
   }
 }
 
@@ -77,9 +77,9 @@ bool convert(const std::string& name, const Reading& reading, const std::string&
   text.reserve(bytes.size());
   if (std::size_t bad_at = 0; !convert_to_utf8(from, bytes, text, bad_at)) {
     said.push_back(bad_at < bytes.size()
-                 ? formatted(translated("%s: %s is not %s"), name.c_str(),
-                             place_of(bytes, bad_at).c_str(), from.c_str())
-                 : formatted(translated("%s: is not %s"), name.c_str(), from.c_str()));
+                       ? formatted(translated("%s: %s is not %s"), name.c_str(),
+                                   place_of(bytes, bad_at).c_str(), from.c_str())
+                       : formatted(translated("%s: is not %s"), name.c_str(), from.c_str()));
     return false;
   }
   if (!reading.quiet) {
@@ -98,8 +98,8 @@ bool convert_utf16(const std::string& name, bool big_endian, std::size_t skip, I
   text.reserve(bytes.size());
   const std::string_view body = std::string_view(bytes).substr(skip);
   if (std::size_t bad_at = 0; !utf16_to_utf8(body, big_endian, text, bad_at)) {
-    said.push_back(skip > 0
-                 ? formatted(translated("%s: UTF-16 (by its byte-order mark) damaged at byte %zu"),
+    said.push_back(
+        skip > 0 ? formatted(translated("%s: UTF-16 (by its byte-order mark) damaged at byte %zu"),
                              name.c_str(), bad_at + skip)
                  : formatted(translated("%s: UTF-16 damaged at byte %zu"), name.c_str(), bad_at));
     return false;
@@ -143,9 +143,10 @@ bool decode(const Reading& reading, Input& input, Said& said) {
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, 2, input, said);
   }
   if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
-    said.push_back(formatted(translated("%s: UTF-32 (by its byte-order mark), which is not read here;\n"
-                                  "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
-                       name.c_str()));
+    said.push_back(
+        formatted(translated("%s: UTF-32 (by its byte-order mark), which is not read here;\n"
+                             "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
+                  name.c_str()));
     return false;
   }
   bytes.erase(0, mark_length(mark));
@@ -168,7 +169,7 @@ bool decode(const Reading& reading, Input& input, Said& said) {
     if (valid && holds_more_than_ascii(bytes) && !names_utf8(reading.from)) {
       if (!reading.quiet) {
         said.push_back(formatted(translated("%s: read as the UTF-8 it is, not as %s"), name.c_str(),
-                           reading.from.c_str()));
+                                 reading.from.c_str()));
       }
       input.charset = UTF8_CHARSET;
       return true;

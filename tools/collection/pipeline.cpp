@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "collection/clean.h"
 #include "collection/collection_runs.h"
+#include "collection/numbered_joke.h"
 #include "collection/place.h"
 #include "collection/split.h"
-#include "collection/wrap.h"
-#include "collection/numbered_joke.h"
-#include "collection/clean.h"
 #include "collection/whole_numbers.h"
+#include "collection/wrap.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/encode.h"
 #include "collection/drop_repeats.h"
+#include "collection/encode.h"
 #include "collection/input.h"
 #include "excerpt/excerpt_rows.h"
 #include "excerpt/random_source.h"
@@ -52,7 +52,7 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout);
 
 // The whole way from the decoded inputs (each a fortune file, paragraphs
 // of UTF-8 text or a collection, its kind learnt by decode_input; see
-// clean_text and split_jokes) to a collection: each input is read on its own, its jokes after those of the
-// one before.
+// clean_text and split_jokes) to a collection: each input is read on its own, its jokes after those
+// of the one before.
 Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout);

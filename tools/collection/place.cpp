@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/pipeline.h"
 #include "collection/jump_counts.h"
-#include "collection/wrap.h"
 #include "collection/numbered_joke.h"
+#include "collection/pipeline.h"
 #include "collection/whole_numbers.h"
+#include "collection/wrap.h"
 
 namespace {
 

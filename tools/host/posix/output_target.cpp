@@ -10,8 +10,8 @@
 
 #include "host/output_inspect.h"
 #include "host/output_target.h"
-#include "platform/posix/ending_signals.h"
 #include "host/staging_name.h"
+#include "platform/posix/ending_signals.h"
 
 namespace {
 
