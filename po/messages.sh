@@ -10,4 +10,4 @@ version="$(sed -n 's/^project(jokes VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 xgettext --language=C++ --from-code=UTF-8 --keyword=translated --keyword=print_translated --keyword=translated_count:2,3 \
   --keyword=count_of:2,3 --add-comments=TRANSLATORS: --add-location=file --sort-by-file \
   --package-name=jokes --package-version="$version" --output="$output" \
-  $(ls tools/*.cpp tools/collection/*.cpp)
+  $(find tools -name "*.cpp" | LC_ALL=C sort)

@@ -14,7 +14,7 @@ cmake --preset ci >/dev/null  # the compile commands clang-tidy reads
 # The Windows side builds only with the cross compiler's headers: its
 # warnings-as-errors build in the windows preset is its check.
 mapfile -t checked < <(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/windows/' \
-  ':!tools/*_windows.cpp')
+  ':!tools/host/windows/')
 status=0
 findings="$(printf '%s\n' "${checked[@]}" |
   xargs -P "$JOBS" -n 2 clang-tidy -p build/ci --quiet --warnings-as-errors='*' 2>&1)" ||

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "collect_options.h"
-#include "collection/collection_check.h"
+#include "collection/check.h"
 #include "collection/numbered_joke.h"
 #include "collection/run_reach.h"
 #include "input_files.h"

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "collection/collection_builder.h"
-#include "input_charset.h"
+#include "collection/pipeline.h"
+#include "host/input_charset.h"
+#include "host/translation.h"
 #include "input_files.h"
 #include "tool_messages.h"
-#include "translation.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/line_wrapper.h"
+#include "collection/wrap.h"
 
 inline constexpr const char* DEFAULT_OUTPUT = "anech.txt";
-inline constexpr const char* STANDARD_STREAM = "-";
 
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_FAILED = 1;

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "collect_options.h"
 #include "collection/byte_order_mark.h"
-#include "input_open.h"
-#include "input_text.h"
+#include "collection/decode.h"
+#include "host/input_open.h"
+#include "host/translation.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
-#include "translation.h"
 
 namespace {
 
@@ -131,9 +131,20 @@ void complain_too_large(const std::string& name, std::size_t already, std::size_
   }
 }
 
-// Reads the open input into text, and adds the bytes read to taken.
-bool read_open(int fd, const std::string& name, const Reading& reading, std::size_t& taken,
-               std::string& text) {
+// Decodes the input read, and says what decoding said.
+bool decode(const Reading& reading, Input& input) {
+  Said said;
+  const bool decoded = decode_input(reading, input, said);
+  for (const std::string& message : said) {
+    complain(message);
+  }
+  return decoded;
+}
+
+// Reads the open input into its text, and adds the bytes read to taken.
+bool read_open(int fd, const Reading& reading, std::size_t& taken, Input& input) {
+  const std::string& name = input.name;
+  std::string& text = input.text;
   const std::size_t already = taken;
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -149,12 +160,12 @@ bool read_open(int fd, const std::string& name, const Reading& reading, std::siz
   taken += text.size();
   switch (end) {
     case ReadEnd::DONE:
-      return decode_input(name, reading, text);
+      return decode(reading, input);
     case ReadEnd::FAILED:
       complain(name, errno);
       return false;
     case ReadEnd::NOT_TEXT:
-      complain_not_text(name, text);
+      complain(not_text_message(name, text));
       return false;
     case ReadEnd::TOO_LARGE:
       complain_too_large(name, already, 0);
@@ -163,17 +174,17 @@ bool read_open(int fd, const std::string& name, const Reading& reading, std::siz
   return false;
 }
 
-bool read_input(const std::string& name, const Reading& reading, std::size_t& taken,
-                std::string& text) {
+bool read_input(const std::string& name, const Reading& reading, std::size_t& taken, Input& input) {
   const bool standard_input = name == STANDARD_STREAM;
   // As messages and the progress line name it.
-  const std::string shown = standard_input ? translated("standard input") : printable(name);
+  input.name = standard_input ? translated("standard input") : printable(name);
+  const std::string& shown = input.name;
   const int fd = standard_input ? open_standard_input() : open_input(name);
   if (fd < 0) {
     complain(shown, errno);
     return false;
   }
-  const bool read = read_open(fd, shown, reading, taken, text);
+  const bool read = read_open(fd, reading, taken, input);
   if (!standard_input) {
     ::close(fd);
   }
@@ -183,10 +194,10 @@ bool read_input(const std::string& name, const Reading& reading, std::size_t& ta
 }  // namespace
 
 bool read_inputs(const std::vector<std::string>& names, const Reading& reading,
-                 std::vector<std::string>& texts) {
+                 std::vector<Input>& inputs) {
   std::size_t taken = 0;  // bytes read, before any conversion
   for (const std::string& name : names) {
-    if (!read_input(name, reading, taken, texts.emplace_back())) {
+    if (!read_input(name, reading, taken, inputs.emplace_back())) {
       return false;
     }
   }

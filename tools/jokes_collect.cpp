@@ -8,12 +8,13 @@
 
 #include "check_command.h"
 #include "collect_options.h"
-#include "collection/collection_builder.h"
-#include "collection/collection_check.h"
+#include "collection/check.h"
+#include "collection/pipeline.h"
+#include "host/translation.h"
 #include "input_files.h"
 #include "output_file.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
-#include "translation.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int collect(int argc, char** argv) {
   if (!output_allowed(options.output, {options.force, options.quiet}, options.inputs)) {
     return EXIT_FAILED;
   }
-  std::vector<std::string> inputs;
+  std::vector<Input> inputs;
   if (!read_inputs(options.inputs, {options.from, options.quiet}, inputs)) {
     return EXIT_FAILED;
   }
@@ -115,7 +116,7 @@ int collect(int argc, char** argv) {
 // What does not fit in memory (a limit set by the user, a small machine) ends
 // the run as any failure does, with nothing written.
 int main(int argc, char** argv) {
-  start_translation();
+  start_translation(PROGRAM);
   try {
     return collect(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "collect_options.h"
-#include "output_inspect.h"
-#include "output_target.h"
+#include "host/output_inspect.h"
+#include "host/output_target.h"
+#include "host/translation.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
-#include "translation.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ bool output_allowed(const std::string& name, OutputChoice choice,
 
 bool write_output(const std::string& name, bool replace, const std::string& bytes) {
   if (name == STANDARD_STREAM) {
-    const int error = write_standard_output(bytes);
+    const int error = write_all_to_standard_output(bytes);
     if (error != 0) {
       complain(translated("standard output"), error);
     }

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
+#include "collection/split.h"
 
 namespace {
 
@@ -69,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Cp866Encoder ENCODER;
   const std::size_t width = data[0] < 20 ? 0 : 20 + data[0] % 80U;
   const std::size_t repeat_to_size = std::size_t{data[1]} * 16;
-  const std::vector<std::string> inputs = {
-      std::string(reinterpret_cast<const char*>(data + 2), size - 2)};
+  std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const InputKind kind = is_collection(text) ? InputKind::COLLECTION : InputKind::TEXT;
+  const std::vector<Input> inputs = {{.text = std::move(text), .kind = kind}};
   const Collection collection = make_collection(inputs, ENCODER, {width, repeat_to_size});
   check_bytes(collection.bytes);
   check_rows(collection.bytes, width);

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "collection/collection_builder.h"
+#include "collection/pipeline.h"
 
 #ifndef JOKES_SOURCE_DIR
 #error "JOKES_SOURCE_DIR must name the source tree"
@@ -19,7 +19,7 @@ std::string demo_collection(std::size_t size) {
   std::ifstream in(JOKES_SOURCE_DIR "/demo/jokes.txt");
   std::stringstream text;
   text << in.rdbuf();
-  return make_collection({text.str()}, Cp866Encoder{}, {0, size}).bytes;
+  return make_collection({{.text = text.str()}}, Cp866Encoder{}, {0, size}).bytes;
 }
 
 std::string crlf_lines(int first, int last, const std::string& before, const std::string& after) {

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "collection/charset_guess.h"
-#include "collection/collection_builder.h"
-#include "collection/collection_check.h"
-#include "collection/cp866_encoder.h"
-#include "collection/joke_splitter.h"
-#include "collection/joke_store.h"
-#include "collection/line_wrapper.h"
-#include "collection/text_cleaner.h"
+#include "collection/check.h"
+#include "collection/clean.h"
+#include "collection/drop_repeats.h"
+#include "collection/encode.h"
+#include "collection/pipeline.h"
+#include "collection/split.h"
 #include "collection/utf16_decoder.h"
+#include "collection/wrap.h"
 
 TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
   struct Row {
@@ -433,8 +433,8 @@ TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
 
 TEST(MakeCollection, FromInputBytesToCollection) {
   const Cp866Encoder encoder;
-  const Collection collection = make_collection({"Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
-                                                 "b\rc\r"},
+  const Collection collection = make_collection({{.text = "Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
+                                                          "b\rc\r"}},
                                                 encoder, {79, 0});
   EXPECT_EQ(collection.bytes, "1. \x90\xA0\xA7\r\n\xA4\xA2\xA0 ?\r\n\r\n2. ??b\r\nc\r\n\r\n");
   EXPECT_EQ(collection.replaced, 1U);
@@ -446,7 +446,10 @@ TEST(MakeCollection, FromInputBytesToCollection) {
 // paragraphs, and a collection read back as its jokes.
 TEST(MakeCollection, SplitsEachInputOnItsOwn) {
   const Collection collection =
-      make_collection({"p\n\nq", "a\n%\nb", "1. c\r\n\r\n2. d\r\n\r\n"}, Cp866Encoder{}, {79, 0});
+      make_collection({{.text = "p\n\nq"},
+                       {.text = "a\n%\nb"},
+                       {.text = "1. c\r\n\r\n2. d\r\n\r\n", .kind = InputKind::COLLECTION}},
+                      Cp866Encoder{}, {79, 0});
   EXPECT_EQ(collection.bytes,
             "1. p\r\n\r\n2. q\r\n\r\n3. a\r\n\r\n4. b\r\n\r\n5. c\r\n\r\n6. d\r\n\r\n");
 }

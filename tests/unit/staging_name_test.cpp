@@ -1,7 +1,7 @@
 // The staging file's name: beside the output, saying what it is, within a
 // folder entry's 255 bytes, and found again by the next run.
 
-#include "staging_name.h"
+#include "host/staging_name.h"
 
 #include <gtest/gtest.h>
 

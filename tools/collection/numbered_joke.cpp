@@ -1,6 +1,6 @@
 #include "collection/numbered_joke.h"
 
-#include "collection/line_wrapper.h"
+#include "collection/wrap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "collection/run_reach.h"
 
-#include "collection/collection_builder.h"
 #include "collection/collection_runs.h"
+#include "collection/pipeline.h"
 #include "excerpt/excerpt_rows.h"
 
 std::size_t RunReach::take(std::string_view chunk) {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "output_target.h"
+#include "host/output_target.h"
 
 namespace {
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collection/drop_repeats.h"
+#include "collection/encode.h"
+#include "collection/input.h"
+#include "excerpt/excerpt_rows.h"
+#include "excerpt/random_source.h"
+
+// The smallest collection in which every jump of the program lands far enough
+// from the end to find a joke and show 20 lines of it.
+inline constexpr std::size_t JUMP_RANGE = std::size_t{OFFSET_RANGE} * OFFSET_STRIDE;
+inline constexpr std::size_t SAFE_SIZE = 2'540'000;
+// The farthest jump of the program: a collection in which it finds a joke
+// number with EXCERPT_CR_LIMIT rows after it leaves no run without a joke to
+// show.
+inline constexpr std::size_t LAST_JUMP = LAST_OFFSET;
+
+struct Collection {
+  std::string bytes;         // code page 866, CR LF line ends
+  std::size_t jokes = 0;     // numbered entries written
+  std::size_t distinct = 0;  // different jokes among them
+  std::size_t repeats = 0;   // jokes the input held more than once, written once
+  std::size_t replaced = 0;  // characters the code page lacks, with no look-alike: '?'
+  std::size_t invalid = 0;   // invalid UTF-8 stretches of the input: '?'
+  std::size_t controls = 0;  // control characters of the input, left out
+};
+
+struct CollectionLayout {
+  std::size_t wrap_width = 0;      // 0: lines as they are
+  std::size_t repeat_to_size = 0;  // 0: each joke once
+  bool at_most = false;            // the size is a limit: no entry passes it
+};
+
+// Numbers the jokes "1. ", "2. ", ... and ends every row with CR LF, an
+// empty row after each joke, rows wrapped at wrap_width columns (the number
+// included; see wrap_joke). With repeat_to_size, the jokes are repeated,
+// numbers rising and in their order, until the collection holds at least
+// that many bytes; from SAFE_SIZE (--repeat) on, also until the jump to
+// LAST_JUMP finds a joke number with EXCERPT_CR_LIMIT rows after it (a long
+// joke may start before that jump and end past the size). With at_most,
+// the jokes (once each, whatever their size) are repeated while the next
+// entry fits in repeat_to_size bytes. When the size covers the whole jump
+// range, the copies are placed so that every joke can come first, as evenly
+// as the jokes' lengths allow, and no jump lands inside a number: see
+// place_copies.
+Collection build_collection(const JokeStore& jokes, CollectionLayout layout);
+
+// The whole way from the decoded inputs (each a fortune file, paragraphs
+// of UTF-8 text or a collection, its kind learnt by decode_input; see
+// clean_text and split_jokes) to a collection: each input is read on its own, its jokes after those
+// of the one before.
+Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder& encoder,
+                           CollectionLayout layout);

@@ -1,0 +1,120 @@
+#include "collection/split.h"
+
+#include <algorithm>
+
+#include "collection/numbered_joke.h"
+
+namespace {
+
+bool is_blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool is_separator(std::string_view line, bool fortune) {
+  return fortune ? line.find_last_not_of(" \t") == 0 && line[0] == '%' : is_blank(line);
+}
+
+bool is_fortune_file(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (is_separator(text.substr(at, end - at), true)) {
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+// The joke being collected, from its first line that is not blank to the end
+// of its last such line, handed on when it is finished.
+class JokeSpan {
+ public:
+  JokeSpan(std::string_view text, const std::function<void(Joke)>& take)
+      : text_(text), take_(take) {}
+
+  // The part of a line from at to end, which holds more than blanks.
+  void extend(std::size_t at, std::size_t end) {
+    first_ = first_ == std::string_view::npos ? at : first_;
+    last_ = end;
+  }
+
+  void finish() {
+    if (first_ != std::string_view::npos) {
+      take_(text_.substr(first_, last_ - first_));
+    }
+    first_ = std::string_view::npos;
+  }
+
+ private:
+  std::string_view text_;
+  const std::function<void(Joke)>& take_;
+  std::size_t first_ = std::string_view::npos;
+  std::size_t last_ = 0;
+};
+
+// A joke of a collection ends only where a number starts a line after an
+// empty one: an empty line inside a joke (a fortune's) stays.
+void split_numbered(std::string_view text, const std::function<void(Joke)>& take) {
+  JokeSpan joke(text, take);
+  bool after_empty = true;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::size_t start = at;
+    const std::string_view line = text.substr(at, end - at);
+    if (const std::size_t length = number_length(line); after_empty && length > 0) {
+      joke.finish();
+      start += length;
+    }
+    after_empty = is_blank(text.substr(at, end - at));
+    if (!is_blank(text.substr(start, end - start))) {
+      joke.extend(start, end);
+    }
+    at = end + 1;
+  }
+  joke.finish();
+}
+
+}  // namespace
+
+std::string_view without_end_mark(std::string_view bytes) {
+  return bytes.substr(0, bytes.find_last_not_of(DOS_END_MARK) + 1);
+}
+
+// A collection cut short (a copy broken off, a disk that filled) may end
+// anywhere, even between a CR and its LF; every line end it has is still
+// CR LF.
+bool is_collection(std::string_view bytes) {
+  bytes = without_end_mark(bytes);
+  const std::string_view first_row = bytes.substr(0, bytes.find('\r'));
+  if (!first_row.starts_with("1.") || number_length(first_row) == 0 ||
+      bytes.find("\r\n") == std::string_view::npos) {
+    return false;
+  }
+  for (std::size_t at = 0; (at = bytes.find_first_of("\r\n", at)) != std::string_view::npos;
+       at += 2) {
+    if (bytes[at] != '\r' || (at + 1 < bytes.size() && bytes[at + 1] != '\n')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void split_jokes(std::string_view text, bool collection, const std::function<void(Joke)>& take) {
+  if (collection) {
+    split_numbered(text, take);
+    return;
+  }
+  const bool fortune = is_fortune_file(text);
+  JokeSpan joke(text, take);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    if (is_separator(line, fortune)) {
+      joke.finish();
+    } else if (!is_blank(line)) {
+      joke.extend(at, end);
+    }
+    at = end + 1;
+  }
+  joke.finish();
+}
