@@ -11,6 +11,7 @@
 #include "collection/check.h"
 #include "collection/numbered_joke.h"
 #include "collection/run_reach.h"
+#include "collection/text_bytes.h"
 #include "input_files.h"
 #include "tool_messages.h"
 
@@ -23,10 +24,6 @@ struct FileCloser {
 // Where reading a collection stopped.
 enum class ReadEnd { WHOLE_FILE, PAST_REACH, AT_LIMIT };
 
-bool is_blank(std::string_view row) {
-  return row.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // The rest of the joke in which the farthest run stops, which the check
 // needs whole to know it as a copy: its rows, looked through as they come,
 // up to the next joke's number.
@@ -36,7 +33,7 @@ class JokeEnd {
   JokeEnd(std::string_view bytes, std::size_t reached) : row_(reached + 1) {
     const std::size_t last_row = bytes.rfind('\n', reached - 1);
     const std::size_t start = last_row == std::string_view::npos ? 0 : last_row + 1;
-    after_blank_ = is_blank(bytes.substr(start, reached - 1 - start));
+    after_blank_ = is_blank_line(bytes.substr(start, reached - 1 - start));
   }
 
   // Where the next joke's number starts, where the joke ends; npos until
@@ -48,7 +45,7 @@ class JokeEnd {
       if (after_blank_ && number_length(row) > 0) {
         return row_;
       }
-      after_blank_ = is_blank(row);
+      after_blank_ = is_blank_line(row);
     }
     return std::string_view::npos;
   }

@@ -1,8 +1,5 @@
 #include "input_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -39,10 +36,8 @@ enum class ReadEnd : std::uint8_t { DONE, FAILED, NOT_TEXT, TOO_LARGE };
 // large enough to take a while; cleared again before anything else is said.
 class Progress {
  public:
-  Progress(const std::string& name, off_t size)
-      : name_(name),
-        size_(size),
-        shown_(size > static_cast<off_t>(PROGRESS_FROM) && ::isatty(STDERR_FILENO) == 1) {}
+  Progress(const std::string& name, std::size_t size)
+      : name_(name), size_(size), shown_(size > PROGRESS_FROM && progress_shows()) {}
   ~Progress() { clear(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -51,7 +46,7 @@ class Progress {
     if (shown_) {
       const std::string line =
           formatted(translated("%s: reading %s: %zu of %lld MiB"), PROGRAM, name_.c_str(),
-                    read >> 20U, static_cast<long long>(size_ >> 20));
+                    read >> 20U, static_cast<long long>(size_ >> 20U));
       std::fprintf(stderr, "\r%s", line.c_str());
       width_ = columns_of(line);
     }
@@ -67,7 +62,7 @@ class Progress {
 
  private:
   const std::string& name_;
-  off_t size_;
+  std::size_t size_;
   bool shown_;
   int width_ = 0;
 };
@@ -82,15 +77,12 @@ bool nul_allowed(const std::string& bytes, const Reading& reading) {
 // Reads everything fd holds into bytes, stopping early at a NUL byte where
 // text has none, or once the inputs before (already) and this one pass the
 // limit.
-ReadEnd read_all(int fd, const std::string& name, off_t size, std::size_t already,
+ReadEnd read_all(int fd, const std::string& name, std::size_t size, std::size_t already,
                  const Reading& reading, std::string& bytes) {
   Progress progress(name, size);
   std::string chunk(CHUNK, '\0');
   for (;;) {
-    const ssize_t got = ::read(fd, chunk.data(), CHUNK);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
+    const std::ptrdiff_t got = read_input_bytes(fd, chunk.data(), CHUNK);
     if (got < 0) {
       const int error = errno;
       progress.clear();
@@ -146,17 +138,16 @@ bool read_open(int fd, const Reading& reading, std::size_t& taken, Input& input)
   const std::string& name = input.name;
   std::string& text = input.text;
   const std::size_t already = taken;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  const InputShape shape = shape_of_input(fd);
+  if (shape.folder) {
     complain(name, EISDIR);
     return false;
   }
-  const bool regular = S_ISREG(status.st_mode);
-  if (regular && already + static_cast<std::size_t>(status.st_size) > INPUT_LIMIT) {
-    complain_too_large(name, already, static_cast<std::size_t>(status.st_size));
+  if (shape.regular && already + shape.size > INPUT_LIMIT) {
+    complain_too_large(name, already, shape.size);
     return false;
   }
-  const ReadEnd end = read_all(fd, name, status.st_size, already, reading, text);
+  const ReadEnd end = read_all(fd, name, shape.size, already, reading, text);
   taken += text.size();
   switch (end) {
     case ReadEnd::DONE:
@@ -186,7 +177,7 @@ bool read_input(const std::string& name, const Reading& reading, std::size_t& ta
   }
   const bool read = read_open(fd, reading, taken, input);
   if (!standard_input) {
-    ::close(fd);
+    close_input(fd);
   }
   return read;
 }

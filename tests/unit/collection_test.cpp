@@ -219,18 +219,19 @@ TEST(Utf16ToUtf8, PairsAndDamage) {
 
 // The same joke twice is kept once, however its lines were broken.
 TEST(JokeStore, KeepsEachJokeOnceAndCountsTheRepeats) {
-  const Cp866Encoder encoder;
-  JokeStore store(encoder);
-  for (const char* joke : {"one two-\nthree", "one  two-three", "one two\nthree", "one\ttwo-three",
-                           "other ☃", "other ☃"}) {
-    store.add(joke);
+  JokeStore store;
+  std::string kept;
+  for (const char* joke : {"one two-\nthree\n", "one  two-three\n", "one two\nthree\n",
+                           "one\ttwo-three\n", "other ?\n", "other ?\n"}) {
+    kept += store.add(joke) ? '+' : '-';
   }
+  EXPECT_EQ(kept, "+-+-+-");
   ASSERT_EQ(store.size(), 3U);
   EXPECT_EQ(store.lines(0), "one two-\nthree\n");
   EXPECT_EQ(store.lines(1), "one two\nthree\n");
   EXPECT_EQ(store.lines(2), "other ?\n");
   EXPECT_EQ(store.repeats(), 3U);
-  EXPECT_EQ(store.replaced(), 1U);  // once: the repeat's '?' is not written
+  EXPECT_EQ(store.line_count(), 5U);
 }
 
 TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
@@ -256,6 +257,10 @@ TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
     EXPECT_EQ(encoder.encode(row.utf8, out), row.replaced);
     EXPECT_EQ(out, row.bytes);
   }
+  // A joke's lines lose their trailing blanks, and the last gets its LF too.
+  std::string out = "kept\n";
+  EXPECT_EQ(encoder.encode_joke("Ёж \t\n\n x ☃\t", out), 1U);
+  EXPECT_EQ(out, "kept\n\xF0\xA6\n\n x ?\n");
 }
 
 // Every look-alike: ours, and those the C library's transliteration gives.
@@ -406,10 +411,9 @@ TEST(WrapJoke, AnAttributionEndsItsLine) {
 }
 
 TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
-  const Cp866Encoder encoder;
-  JokeStore jokes(encoder);
-  jokes.add("a\nb");
-  jokes.add("c");
+  JokeStore jokes;
+  jokes.add("a\nb\n");
+  jokes.add("c\n");
   const Collection once = build_collection(jokes, {0, 0});
   EXPECT_EQ(once.bytes, "1. a\r\nb\r\n\r\n2. c\r\n\r\n");
   EXPECT_EQ(once.jokes, 2U);
@@ -422,9 +426,8 @@ TEST(BuildCollection, NumbersJokesWithCrLfAndRepeatsToSize) {
 
 // Each copy breaks its first line where its own number leaves room.
 TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
-  const Cp866Encoder encoder;
-  JokeStore jokes(encoder);
-  jokes.add("aaaa bbbbbbbbbbbb");
+  JokeStore jokes;
+  jokes.add("aaaa bbbbbbbbbbbb\n");
   const Collection collection = build_collection(jokes, {20, 230});
   EXPECT_EQ(collection.jokes, 10U);
   EXPECT_EQ(collection.bytes.substr(0, 24), "1. aaaa bbbbbbbbbbbb\r\n\r\n");
@@ -433,10 +436,13 @@ TEST(BuildCollection, WrapsEachCopyAfterItsNumber) {
 
 TEST(MakeCollection, FromInputBytesToCollection) {
   const Cp866Encoder encoder;
-  const Collection collection = make_collection({{.text = "Раз\r\nдва ☃\r\n\r\n\xC0\xAE\x1B"
-                                                          "b\rc\r"}},
-                                                encoder, {79, 0});
+  // The repeat of the first joke drops out, its '?' not counted.
+  const Collection collection =
+      make_collection({{.text = "Раз\r\nдва ☃\r\n\r\nРаз два ☃\r\n\r\n\xC0\xAE\x1B"
+                                "b\rc\r"}},
+                      encoder, {79, 0});
   EXPECT_EQ(collection.bytes, "1. \x90\xA0\xA7\r\n\xA4\xA2\xA0 ?\r\n\r\n2. ??b\r\nc\r\n\r\n");
+  EXPECT_EQ(collection.repeats, 1U);
   EXPECT_EQ(collection.replaced, 1U);
   EXPECT_EQ(collection.invalid, 2U);
   EXPECT_EQ(collection.controls, 1U);
@@ -457,8 +463,7 @@ TEST(MakeCollection, SplitsEachInputOnItsOwn) {
 // Copies of jokes of which every third is very short: each joke keeps its
 // place in every copy, and every one comes first in some runs.
 TEST(PlaceCopies, GivesEveryJokeItsTurnInItsOrder) {
-  const Cp866Encoder encoder;
-  JokeStore jokes(encoder);
+  JokeStore jokes;
   std::vector<std::string> firsts;
   for (std::size_t i = 0; i < 3000; ++i) {
     const std::string word = "w" + std::to_string(i * 7 % 3000 + 1000);
@@ -467,7 +472,7 @@ TEST(PlaceCopies, GivesEveryJokeItsTurnInItsOrder) {
     for (std::size_t words = i % 3 == 2 ? 0 : 200 + i % 100; words > 0; --words) {
       joke += " xx";
     }
-    jokes.add(joke);
+    jokes.add(joke + "\n");
   }
   const Collection collection = build_collection(jokes, {DEFAULT_WRAP_WIDTH, SAFE_SIZE});
   ASSERT_GE(collection.bytes.size(), SAFE_SIZE);

@@ -9,16 +9,13 @@
 #include "collection/collection_runs.h"
 #include "collection/jump_counts.h"
 #include "collection/numbered_joke.h"
+#include "collection/text_bytes.h"
 #include "collection/wrap.h"
 
 namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 struct Entry {
   std::size_t start;   // where its number starts

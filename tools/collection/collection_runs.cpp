@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "collection/text_bytes.h"
 #include "excerpt/excerpt_rows.h"
 #include "excerpt/joke_number.h"
 
@@ -25,7 +26,7 @@ std::optional<RunStart> run_start(std::string_view bytes, std::size_t jump) {
     return std::nullopt;
   }
   std::size_t number = dot;
-  while (number > jump && is_digit(static_cast<std::uint8_t>(bytes[number - 1]))) {
+  while (number > jump && is_digit(bytes[number - 1])) {
     --number;
   }
   return RunStart{number, dot};
@@ -38,5 +39,5 @@ bool shows_excerpt(std::string_view bytes, std::size_t dot) {
 }
 
 bool starts_cut(std::string_view bytes, std::size_t jump, const RunStart& start) {
-  return start.number == jump && jump > 0 && is_digit(static_cast<std::uint8_t>(bytes[jump - 1]));
+  return start.number == jump && jump > 0 && is_digit(bytes[jump - 1]);
 }

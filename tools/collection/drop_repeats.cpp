@@ -4,13 +4,6 @@
 
 namespace {
 
-std::string_view trim_right(std::string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-    line.remove_suffix(1);
-  }
-  return line;
-}
-
 bool is_gap(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
@@ -67,23 +60,16 @@ std::string_view JokeStore::lines(std::size_t joke) const {
   return std::string_view(bytes_).substr(start, ends_[joke] - start);
 }
 
-void JokeStore::add(std::string_view joke) {
+bool JokeStore::add(std::string_view joke) {
   const std::size_t start = bytes_.size();
-  std::size_t replaced = 0;
-  while (!joke.empty()) {
-    const std::size_t end = joke.find('\n');
-    replaced += encoder_.encode(trim_right(joke.substr(0, end)), bytes_);
-    bytes_ += '\n';
-    joke.remove_prefix(end == std::string_view::npos ? joke.size() : end + 1);
-  }
+  bytes_ += joke;
   if (!remember(start)) {
     bytes_.resize(start);
     ++repeats_;
-    return;
+    return false;
   }
-  replaced_ += replaced;
-  lines_ += static_cast<std::size_t>(
-      std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.end(), '\n'));
+  lines_ += static_cast<std::size_t>(std::count(joke.begin(), joke.end(), '\n'));
+  return true;
 }
 
 bool JokeStore::remember(std::size_t start) {

@@ -35,6 +35,13 @@ constexpr LookAlike OWN_LOOK_ALIKES[] = {
     {0x20AC, "EUR"},  {0x2122, "(TM)"}, {0x2212, "-"}, {0xFEFF, ""},  // byte order mark
 };
 
+std::string_view trim_right(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
 }  // namespace
 
 Cp866Encoder::Cp866Encoder() {
@@ -75,6 +82,17 @@ std::size_t Cp866Encoder::encode(std::string_view text, std::string& out) const 
       replaced += plain == "?" ? 1U : 0U;
     }
     at += c.length;
+  }
+  return replaced;
+}
+
+std::size_t Cp866Encoder::encode_joke(std::string_view joke, std::string& out) const {
+  std::size_t replaced = 0;
+  while (!joke.empty()) {
+    const std::size_t end = joke.find('\n');
+    replaced += encode(trim_right(joke.substr(0, end)), out);
+    out += '\n';
+    joke.remove_prefix(end == std::string_view::npos ? joke.size() : end + 1);
   }
   return replaced;
 }

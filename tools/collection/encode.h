@@ -25,6 +25,11 @@ class Cp866Encoder {
   // replaced by '?'.
   std::size_t encode(std::string_view text, std::string& out) const;
 
+  // Appends a joke given as UTF-8 lines between LFs as code page 866 lines,
+  // each without its trailing blanks and ending with LF; returns how many
+  // characters were replaced by '?'.
+  std::size_t encode_joke(std::string_view joke, std::string& out) const;
+
  private:
   // The look-alike of a character the code page lacks, "?" for none.
   const std::string& look_alike(std::uint32_t code, std::string_view utf8) const;

@@ -3,18 +3,7 @@
 
 #include "collection/line_breaks.h"
 #include "collection/line_breaks_rules.h"
-
-namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
+#include "collection/text_bytes.h"
 
 void find_line_breaks(std::string_view line, std::string& breaks) {
   breaks.assign(line.size(), '\0');
@@ -29,5 +18,5 @@ void find_line_breaks(std::string_view line, std::string& breaks) {
     const bool joins = (before == '-' || before == '/') && in_word && !is_digit(here);
     breaks[i] = is_blank(before) || joins ? '\1' : '\0';
   }
-  keep_dashes_with_their_words(line, breaks);
+  keep_sentence_dashes_with_their_words(line, breaks);
 }

@@ -28,5 +28,5 @@ void find_line_breaks(std::string_view line, std::string& breaks) {
   for (std::size_t i = 1; i < line.size(); ++i) {
     breaks[i] = possible[starts[i]] == UC_BREAK_POSSIBLE ? '\1' : '\0';
   }
-  keep_dashes_with_their_words(line, breaks);
+  keep_sentence_dashes_with_their_words(line, breaks);
 }

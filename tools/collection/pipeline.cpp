@@ -54,7 +54,6 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
   Collection collection;
   collection.distinct = jokes.size();
   collection.repeats = jokes.repeats();
-  collection.replaced = jokes.replaced();
   if (jokes.size() == 0) {
     return collection;
   }
@@ -88,17 +87,25 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
 
 Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout) {
-  JokeStore jokes(encoder);
+  JokeStore jokes;
+  std::string encoded;
+  // Only the jokes kept count: a repeat's '?' is not written.
+  std::size_t replaced = 0;
+  const auto keep = [&](Joke joke) {
+    encoded.clear();
+    const std::size_t lacked = encoder.encode_joke(joke, encoded);
+    replaced += jokes.add(encoded) ? lacked : 0;
+  };
   std::size_t invalid = 0;
   std::size_t controls = 0;
   for (const Input& input : inputs) {
     const CleanText clean = clean_text(input.text);
-    split_jokes(clean.text, input.kind == InputKind::COLLECTION,
-                [&jokes](Joke joke) { jokes.add(joke); });
+    split_jokes(clean.text, input.kind == InputKind::COLLECTION, keep);
     invalid += clean.invalid;
     controls += clean.controls;
   }
   Collection collection = build_collection(jokes, layout);
+  collection.replaced = replaced;
   collection.invalid = invalid;
   collection.controls = controls;
   return collection;

@@ -51,8 +51,10 @@ struct CollectionLayout {
 Collection build_collection(const JokeStore& jokes, CollectionLayout layout);
 
 // The whole way from the decoded inputs (each a fortune file, paragraphs
-// of UTF-8 text or a collection, its kind learnt by decode_input; see
-// clean_text and split_jokes) to a collection: each input is read on its own, its jokes after those
-// of the one before.
+// of UTF-8 text or a collection, its kind learnt by decode_input) to a
+// collection: each input cleaned and split on its own (clean_text,
+// split_jokes), its jokes after those of the one before, each joke encoded
+// (encode_joke) and kept unless it is a repeat (JokeStore), then numbered,
+// wrapped and placed (build_collection).
 Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder& encoder,
                            CollectionLayout layout);

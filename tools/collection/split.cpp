@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "collection/numbered_joke.h"
+#include "collection/text_bytes.h"
 
 namespace {
 
-bool is_blank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 bool is_separator(std::string_view line, bool fortune) {
-  return fortune ? line.find_last_not_of(" \t") == 0 && line[0] == '%' : is_blank(line);
+  return fortune ? line.find_last_not_of(BLANKS) == 0 && line[0] == '%' : is_blank_line(line);
 }
 
 bool is_fortune_file(std::string_view text) {
@@ -65,8 +62,8 @@ void split_numbered(std::string_view text, const std::function<void(Joke)>& take
       joke.finish();
       start += length;
     }
-    after_empty = is_blank(text.substr(at, end - at));
-    if (!is_blank(text.substr(start, end - start))) {
+    after_empty = is_blank_line(text.substr(at, end - at));
+    if (!is_blank_line(text.substr(start, end - start))) {
       joke.extend(start, end);
     }
     at = end + 1;
@@ -111,7 +108,7 @@ void split_jokes(std::string_view text, bool collection, const std::function<voi
     const std::string_view line = text.substr(at, end - at);
     if (is_separator(line, fortune)) {
       joke.finish();
-    } else if (!is_blank(line)) {
+    } else if (!is_blank_line(line)) {
       joke.extend(at, end);
     }
     at = end + 1;

@@ -3,14 +3,11 @@
 #include <vector>
 
 #include "collection/line_breaks.h"
+#include "collection/text_bytes.h"
 
 namespace {
 
 constexpr std::string_view LINE_END = "\r\n";
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // Small letters of code page 866: Latin, Cyrillic а to п, р to я, and ё, є,
 // ї, ў.
@@ -58,8 +55,8 @@ std::size_t blanks_of(std::string_view line) {
   return at;
 }
 
-// The indent a line's own paragraph goes on at: its own, or past the "- "
-// of a speaker's line, where the writer lined up the words that follow.
+// The indent a line's own paragraph goes on at: its own, or past the
+// speaker's dash "- " of a speaker's line, where the writer lined up the words that follow.
 std::size_t hanging_indent(std::string_view line) {
   const std::size_t indent = indent_of(line);
   const std::string_view text = line.substr(blanks_of(line));
@@ -69,9 +66,10 @@ std::size_t hanging_indent(std::string_view line) {
   return indent;
 }
 
-// "- это всего лишь книга?": a dash that goes on with a small letter is the
-// sentence's own dash, not a new speaker's.
-bool dash_goes_on(std::string_view text) {
+// "- это всего лишь книга?": a dash at a line's start that goes on with a
+// small letter is a sentence dash carried over from the line before, not a
+// speaker's dash opening a new speaker's line.
+bool is_sentence_dash(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && text[at] == '-') {
     ++at;
@@ -87,12 +85,12 @@ bool dash_goes_on(std::string_view text) {
 // at a line's end is an attribution, and the sentence on the next line is
 // another's.
 bool ends_with_attribution(std::string_view line) {
-  const std::size_t blank = line.find_last_of(" \t");
+  const std::size_t blank = line.find_last_of(BLANKS);
   if (blank == std::string_view::npos || blank == 0 || !is_capital_letter(line[blank + 1])) {
     return false;
   }
   const std::string_view before = line.substr(0, blank);
-  const std::size_t start = before.find_last_of(" \t") + 1;  // npos + 1 is 0
+  const std::size_t start = before.find_last_of(BLANKS) + 1;  // npos + 1 is 0
   const std::string_view mark = before.substr(start);
   const bool initial = mark.size() == 2 && is_capital_letter(mark[0]) && mark[1] == '.';
   return initial || mark == "-" || mark == "--" || mark == "?";
@@ -111,7 +109,7 @@ bool continues(std::string_view line, std::string_view next) {
     return false;
   }
   if (text[0] == '-') {
-    return dash_goes_on(text);
+    return is_sentence_dash(text);
   }
   return is_small_letter(text[0]) ||
          (line.size() >= PROSE_LINE && !ends_sentence(line) && !ends_with_attribution(line));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "host/input_open.h"
 
@@ -22,4 +23,18 @@ int open_input(const std::string& name) {
 int open_standard_input() {
   ::_setmode(STDIN_FILENO, O_BINARY);
   return STDIN_FILENO;
+}
+
+// The console's reads are not interrupted by signals: Ctrl+C comes as an
+// event on a thread of its own.
+std::ptrdiff_t read_input_bytes(int fd, char* into, std::size_t size) {
+  return ::_read(fd, into, static_cast<unsigned>(size));
+}
+
+void close_input(int fd) {
+  ::_close(fd);
+}
+
+bool progress_shows() {
+  return ::_isatty(_fileno(stderr)) != 0;
 }
