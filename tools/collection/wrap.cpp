@@ -1,5 +1,6 @@
 #include "collection/wrap.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "collection/line_breaks.h"
@@ -144,9 +145,13 @@ std::size_t last_fitting_break(const Text& text, std::size_t from, std::size_t r
   return best;
 }
 
-std::size_t next_break(const Text& text, std::size_t from) {
+// The next break after from, looked for no farther than until: a row asks
+// only whether its first word fits, so a line without breaks (megabytes of
+// one word) costs a row's width a row, not the rest of the line.
+std::size_t next_break(const Text& text, std::size_t from, std::size_t until) {
+  const std::size_t end = std::min(until, text.bytes.size());
   std::size_t at = from + 1;
-  while (at < text.bytes.size() && text.breaks[at] == '\0') {
+  while (at < end && text.breaks[at] == '\0') {
     ++at;
   }
   return at;
@@ -180,7 +185,8 @@ std::string_view cut_rows(std::string_view line, std::size_t width, std::size_t 
     if (cut == from) {
       // The first word does not fit: it starts a row of its own if it fits
       // one, and only a word wider than a row is split.
-      const std::size_t word = trimmed_end(text.bytes, from, next_break(text, from)) - from;
+      const std::size_t word =
+          trimmed_end(text.bytes, from, next_break(text, from, from + width + 1)) - from;
       cut = word <= width && column > 0 ? from : from + room;
     }
     out.append(text.bytes.substr(from, trimmed_end(text.bytes, from, cut) - from));
