@@ -130,11 +130,16 @@ std::size_t trimmed_end(std::string_view bytes, std::size_t from, std::size_t to
 }
 
 // Where the row that starts at `from` with `room` columns ends: the last
-// break before which the text fits; from when none does.
+// break before which the text fits; from when none does. The row's end
+// without its trailing blanks is kept as the row grows, so a long run of
+// blanks is passed once.
 std::size_t last_fitting_break(const Text& text, std::size_t from, std::size_t room) {
   std::size_t best = from;
+  std::size_t end = from;
   for (std::size_t at = from + 1; at < text.bytes.size(); ++at) {
-    const std::size_t end = trimmed_end(text.bytes, from, at);
+    if (!is_blank(text.bytes[at - 1])) {
+      end = at;
+    }
     if (end - from > room) {
       break;
     }
@@ -174,11 +179,11 @@ std::string_view cut_rows(std::string_view line, std::size_t width, std::size_t 
   }
   find_line_breaks(line, breaks);
   const Text text{line, breaks};
+  const std::size_t line_end = trimmed_end(line, 0, line.size());
   std::size_t from = 0;
   for (;;) {
     const std::size_t room = width - column;
-    if (const std::size_t end = trimmed_end(text.bytes, from, text.bytes.size());
-        end - from <= room) {
+    if (const std::size_t end = std::max(from, line_end); end - from <= room) {
       return text.bytes.substr(from, end - from);
     }
     std::size_t cut = last_fitting_break(text, from, room);
