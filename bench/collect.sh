@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Figures for jokes-collect on Debian's fortunes-ru: what runs of jokes do
 # with its --repeat collection (--check), the rows left over from a wrapped
-# line, and the peak memory on 60 MiB of tiny jokes. Prints; never fails on a
-# figure.
+# line, the peak memory on 60 MiB of tiny jokes, and the time a joke takes
+# whose line has no place to break (one 20 MB word, or 5 MB of blanks between
+# two words). Prints; never fails on a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -35,4 +36,12 @@ for input in different same; do
   cat "$out/time.txt"
   echo "  for a collection of $(stat -c %s "$out/tiny.txt") bytes"
 done
-rm -f "$out"/{different,same,tiny,lines,once,time}.txt
+echo "== one line without breaks"
+awk 'BEGIN { for (i = 0; i < 10485760; i++) printf "ж" }' > "$out/word.txt"
+awk 'BEGIN { printf "а"; for (i = 0; i < 5242880; i++) printf " "; print "б" }' > "$out/blanks.txt"
+for input in word blanks; do
+  /usr/bin/time -o "$out/time.txt" -f "$input: %e s, %M KiB at most" \
+    "$collect" -q -f -o "$out/tiny.txt" "$out/$input.txt" 2>/dev/null
+  cat "$out/time.txt"
+done
+rm -f "$out"/{different,same,tiny,lines,once,time,word,blanks}.txt
