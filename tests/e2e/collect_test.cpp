@@ -409,6 +409,13 @@ TEST(Collect, NamesTheSetAFileLooksLike) {
                             "as box-drawing or control characters;\n"
                             "the file looks like KOI8-U: read it with --from KOI8-U\n"))
       << boxes.err;
+  dir.write("in.txt", rows[4].input);
+  const CollectResult swapped = run_collect(dir, {{"--force", "--from", "UTF-16LE", "in.txt"}});
+  EXPECT_EQ(swapped.status, 0) << swapped.err;
+  EXPECT_TRUE(swapped.err.starts_with(
+      "jokes-collect: in.txt: warning: --from UTF-16LE reads it in the wrong byte order;\n"
+      "the file looks like UTF-16BE: read it with --from UTF-16BE\n"))
+      << swapped.err;
 }
 
 // A collection read back loses its numbers but keeps a joke's empty line

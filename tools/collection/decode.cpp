@@ -71,6 +71,19 @@ void warn_of_lost_letters(const std::string& name, const std::string& from, std:
   }
 }
 
+// Says so when --from names one byte order of UTF-16 and the zero bytes
+// say the other: every character would come out wrong, the line ends
+// among them, so the jokes would run together as question marks.
+void warn_of_byte_order(const std::string& name, const std::string& from, LikelyCharset named,
+                        std::string_view bytes, Said& said) {
+  if (const LikelyCharset likely = likely_charset(bytes); is_utf16(likely) && likely != named) {
+    said.push_back(formatted(translated("%s: warning: --from %s reads it in the wrong byte "
+                                        "order;\nthe file looks like %s: read it with --from %s"),
+                             name.c_str(), from.c_str(), charset_name(likely),
+                             charset_name(likely)));
+  }
+}
+
 bool convert(const std::string& name, const Reading& reading, const std::string& from,
              std::string& bytes, Said& said) {
   std::string text;
@@ -162,6 +175,9 @@ bool decode(const Reading& reading, Input& input, Said& said) {
   if (const LikelyCharset named = utf16_named(reading.from);
       mark == ByteOrderMark::NONE && named != LikelyCharset::UNKNOWN) {
     input.charset = reading.from;
+    if (!reading.quiet) {
+      warn_of_byte_order(name, reading.from, named, bytes, said);
+    }
     return convert_utf16(name, named == LikelyCharset::UTF16_BE, 0, input, said);
   }
   if (mark == ByteOrderMark::NONE && !reading.from.empty()) {
