@@ -128,7 +128,7 @@ int parse_options(int argc, char** argv, Options& options) {
         if (!parse_number(optarg, 0, MAX_WRAP_WIDTH, options.wrap_width) ||
             (options.wrap_width != 0 && options.wrap_width < MIN_WRAP_WIDTH)) {
           return usage_error(
-              formatted(translated("--wrap takes 0 (lines as they are) or a width of %llu to %llu "
+              formatted(translated("--wrap takes 0 (lines as they are)\nor a width of %llu to %llu "
                                    "columns, not '%s'"),
                         MIN_WRAP_WIDTH, MAX_WRAP_WIDTH, optarg));
         }

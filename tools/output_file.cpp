@@ -41,7 +41,7 @@ bool refused(const std::string& name, const TargetState& target) {
   if (const char* what = other_than_file(target.kind); what != nullptr) {
     const bool link = target.kind == TargetKind::LINK;
     complain(formatted(translated("%s is %s, not a regular file: it is left as it is%s"),
-                       name.c_str(), what, link ? translated("; name the file it leads to") : ""));
+                       name.c_str(), what, link ? translated(";\nname the file it leads to") : ""));
     return true;
   }
   return false;

@@ -636,7 +636,7 @@ TEST(Collect, ALinkAppearingAsTheCollectionIsNamedGetsNoForceHint) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "jokes-collect: anech.txt is a symbolic link, not a regular file: it is left as it "
-              "is; name the file it leads to\n");
+              "is;\nname the file it leads to\n");
     EXPECT_EQ(type_of(dir.file("anech.txt")), S_IFLNK);
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
   }
@@ -779,7 +779,7 @@ TEST(Collect, WritesOnlyARegularFile) {
       {"a symbolic link",
        Make::LINK,
        {"--force", "-o", "out", "in.txt"},
-       "out is a symbolic link, not a regular file: it is left as it is; name the file it"},
+       "out is a symbolic link, not a regular file: it is left as it is;\nname the file it"},
       {"a folder", Make::FOLDER, {"--force", "-o", "out", "in.txt"}, "out: Is a directory\n"},
       {"a folder named with a slash",
        Make::FOLDER,
