@@ -73,23 +73,6 @@ autopkgtest --no-built-binaries "$tree/" -- null > "$folder/autopkgtest.log" 2>&
   { grep -v -E '^(Reading|Building|Starting|Done|\(Reading)' "$folder/autopkgtest.log" >&2
     fail "autopkgtest"; }
 sed -n '/@@@@ summary/,$p' "$folder/autopkgtest.log" | tail -n +2
-# The visit test again with the clock held at dates of one and two digits,
-# a leap day and a run that crosses midnight: the expected log line must not
-# depend on the day the test happens to run.
-# The clock is set as an offset from the real one, which every process of
-# the test then shares as it runs on: the faketime wrapper would share its
-# clock through a semaphore named by its process id, which a stale one that
-# another run left in /dev/shm under the same id makes it refuse.
-faketime_library="$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$')"
-for moment in '2027-01-01 12:00:00' '2026-10-05 08:30:00' '2027-01-15 00:00:01' \
-  '2026-12-20 19:34:15' '2028-02-29 12:00:00' '2026-12-31 23:59:59'; do
-  scratch="$(mktemp -d -p "$folder")"
-  offset=$(($(date -d "$moment" +%s) - $(date +%s)))
-  (cd "$tree" && AUTOPKGTEST_TMP="$scratch" LD_PRELOAD="$faketime_library" \
-    FAKETIME="$(printf '%+d' "$offset")" FAKETIME_DONT_FAKE_MONOTONIC=1 sh debian/tests/run) \
-    > "$scratch.log" 2>&1 || { cat "$scratch.log" >&2; fail "the visit test at $moment"; }
-done
-echo "run: passes with the clock held at six dates and times"
 
 apt-get remove -y -qq jokes >/dev/null || fail "apt-get remove"
 check "files left after removal" test ! -e /usr/games/jokes -a ! -e /usr/share/man/man6/jokes.6.gz

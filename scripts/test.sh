@@ -28,16 +28,14 @@ suite() {
 }
 
 # dated_suite MOMENT...: the release build's tests with the clock of every
-# process moved by the faking library to each moment, and running on from it.
+# process set by the faking library to start at each moment and run on.
 dated_suite() {
-  local library moment offset
+  local library moment
   library="$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$')"
   for moment in "$@"; do
     echo "== tests, ci build, the clock at $moment"
-    offset=$(($(date -d "$moment" +%s) - $(date +%s)))
-    if ! LD_PRELOAD="$library" FAKETIME="$(printf '%+d' "$offset")" \
-      FAKETIME_DONT_FAKE_MONOTONIC=1 ctest --preset ci -j "$JOBS" --output-on-failure \
-      > build/ci/dated-tests.log 2>&1; then
+    if ! LD_PRELOAD="$library" FAKETIME="@$moment" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+      ctest --preset ci -j "$JOBS" --output-on-failure > build/ci/dated-tests.log 2>&1; then
       cat build/ci/dated-tests.log
       return 1
     fi
