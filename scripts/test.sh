@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   1. the unit and end-to-end tests, release build, warnings as errors;
-#   2. the release build's tests again with the whole suite's clock moved to
-#      other dates (one-digit days and months, a leap day): no expected
+#   2. the release build's tests again with every process's clock started at
+#      fixed dates (one-digit days and months, a leap day): no expected
 #      value may depend on the day the tests run;
 #   3. the same tests on a build that takes the POSIX way everywhere, where
 #      Linux has a call of its own (preset posix);
