@@ -229,10 +229,10 @@ TEST(Fault, ASignalAtTheEndMarksCutWaitsForTheRecord) {
     int status;
   };
   const Row rows[] = {
-      {"SIGTERM", SIGTERM, Shell::none, {}, 255},
+      {"SIGTERM", SIGTERM, Shell::NONE, {}, 255},
       {"Ctrl-Z",
        SIGTSTP,
-       Shell::continues_in_foreground,
+       Shell::CONTINUES_IN_FOREGROUND,
        {.settings_as_before_at_each_stop = {true}},
        0},
   };

@@ -184,7 +184,7 @@ class TerminalRun {
   }
   // The program itself: under job control, the shell's one child.
   pid_t program() const {
-    return options_.choreography.shell == Shell::none ? pid_ : first_child_of(pid_);
+    return options_.choreography.shell == Shell::NONE ? pid_ : first_child_of(pid_);
   }
   bool time_to_act() const;
   void act();
@@ -220,7 +220,7 @@ void TerminalRun::start() {
     if (::login_tty(slave_) != 0) {
       child_fails("login_tty");
     }
-    if (options_.choreography.shell != Shell::none) {
+    if (options_.choreography.shell != Shell::NONE) {
       run_as_job(dir_, options_.choreography.shell, [this] { exec_program(dir_, options_); });
     }
     exec_program(dir_, options_);
@@ -272,7 +272,7 @@ void TerminalRun::act() {
 
 void TerminalRun::let_the_log_go_when_due() {
   if (lock_ >= 0 && acted_ &&
-      (options_.choreography.shell == Shell::none || shell_has_reported(dir_))) {
+      (options_.choreography.shell == Shell::NONE || shell_has_reported(dir_))) {
     ::close(lock_);
     lock_ = -1;
   }

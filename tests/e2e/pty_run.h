@@ -79,7 +79,7 @@ struct UserActs {
 
 // What the others around the run do.
 struct Choreography {
-  Shell shell = Shell::none;  // a shell with job control starts the program
+  Shell shell = Shell::NONE;  // a shell with job control starts the program
   // Another run holds the log's lock from before the start until the user
   // has acted (with a shell: until the shell has seen what it waits for).
   bool log_held = false;

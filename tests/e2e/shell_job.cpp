@@ -95,7 +95,7 @@ void bring_to_foreground(pid_t job, Shell shell, Notes& notes) {
   ::kill(-job, SIGCONT);
   wait_until_asleep_in(job, SYS_flock);
   ::tcsetpgrp(STDIN_FILENO, job);
-  if (shell == Shell::gives_it_the_terminal_without_continuing) {
+  if (shell == Shell::GIVES_IT_THE_TERMINAL_WITHOUT_CONTINUING) {
     notes.write();
     wait_until_asleep_in(job, SYS_read);
     notes.add(echo_state());
@@ -117,21 +117,21 @@ void continue_stopped(const TempDir& dir, pid_t job, Shell shell, const termios&
   if (holds_a_lock(job)) {
     dir.write(LOCKED_FILE, "");
   }
-  if (shell == Shell::runs_it_in_background) {
+  if (shell == Shell::RUNS_IT_IN_BACKGROUND) {
     notes.add(STOPPED_IN_BACKGROUND);
     notes.write();
     ::kill(-job, SIGKILL);
     return;
   }
   notes.add(settings_are(before) ? STOPPED_AS_BEFORE : STOPPED_CHANGED);
-  if (shell == Shell::continues_in_background_first ||
-      shell == Shell::gives_it_the_terminal_without_continuing) {
+  if (shell == Shell::CONTINUES_IN_BACKGROUND_FIRST ||
+      shell == Shell::GIVES_IT_THE_TERMINAL_WITHOUT_CONTINUING) {
     bring_to_foreground(job, shell, notes);
     return;
   }
   ::tcsetpgrp(STDIN_FILENO, job);
   ::kill(-job, SIGCONT);
-  if (shell == Shell::stops_it_twice && notes.stops() == 1) {
+  if (shell == Shell::STOPS_IT_TWICE && notes.stops() == 1) {
     wait_until_asleep_in(job, SYS_flock);
     ::kill(-job, SIGTSTP);
     return;  // the harness lets the log go after the second stop
@@ -160,14 +160,14 @@ void run_as_job(const TempDir& dir, Shell shell, const std::function<void()>& ex
   const pid_t job = ::fork();
   if (job == 0) {
     ::setpgid(0, 0);
-    if (shell != Shell::runs_it_in_background) {
+    if (shell != Shell::RUNS_IT_IN_BACKGROUND) {
       ::tcsetpgrp(STDIN_FILENO, ::getpid());
     }
     ::signal(SIGTTOU, SIG_DFL);
     exec_program();
   }
   ::setpgid(job, job);
-  if (shell == Shell::takes_terminal_back) {
+  if (shell == Shell::TAKES_TERMINAL_BACK) {
     take_terminal_back(dir, job, before);
   }
   Notes notes(dir);

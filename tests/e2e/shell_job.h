@@ -14,29 +14,29 @@
 // in the terminal's foreground, and what it does; what it sees goes into a
 // ShellSaw.
 enum class Shell : std::uint8_t {
-  none,  // no shell: the program leads the terminal's session itself
+  NONE,  // no shell: the program leads the terminal's session itself
   // When the program stops, takes the terminal back, then continues the
   // program in the foreground.
-  continues_in_foreground,
+  CONTINUES_IN_FOREGROUND,
   // When the program stops, continues it in the background, and once it
   // waits again, brings it to the foreground.
-  continues_in_background_first,
+  CONTINUES_IN_BACKGROUND_FIRST,
   // While the program waits for the log, takes the terminal back and sets
   // it as a line editor does, as a shell does when the program's own parent
   // is killed.
-  takes_terminal_back,
+  TAKES_TERMINAL_BACK,
   // When the program stops, continues it in the foreground, and once it
   // waits again, stops it once more (a second Ctrl-Z) and continues it.
-  stops_it_twice,
+  STOPS_IT_TWICE,
   // When the program stops, continues it in the background, and once it
   // waits again, gives it the terminal without continuing it again, as a
   // shell's fg does for a running job; once the program waits in a read
   // (of a collection that never comes), notes its echo and ends it by
   // SIGTERM.
-  gives_it_the_terminal_without_continuing,
+  GIVES_IT_THE_TERMINAL_WITHOUT_CONTINUING,
   // Starts the program in the background, keeping the terminal; a stop of
   // the program is noted and ends it.
-  runs_it_in_background,
+  RUNS_IT_IN_BACKGROUND,
 };
 
 // What the shell saw of the program, as its part went.

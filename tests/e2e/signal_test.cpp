@@ -311,7 +311,7 @@ TEST(BreakKey, ARunInTheBackgroundLeavesTheTypedKeysToTheShell) {
         dir, {.terminal = {.rows = 6, .columns = 20},
               .environment = {.fake_time = MIDNIGHT, .preload = row.preload},
               .user = {.typed_before = "ls\r", .signal = row.signal, .when_blocked_in = SYS_read},
-              .choreography = {.shell = Shell::runs_it_in_background}});
+              .choreography = {.shell = Shell::RUNS_IT_IN_BACKGROUND}});
     EXPECT_EQ(result.shell_saw, ShellSaw{});  // never stopped
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.left_for_the_shell, "ls\n");
@@ -333,9 +333,9 @@ TEST(JobControl, TakingTheSettingsIsSafeFromAStopOrAContinue) {
   const Row rows[] = {
       {"Ctrl-Z",
        SIGTSTP,
-       Shell::continues_in_foreground,
+       Shell::CONTINUES_IN_FOREGROUND,
        {.settings_as_before_at_each_stop = {true}}},
-      {"SIGCONT", SIGCONT, Shell::none, {}},
+      {"SIGCONT", SIGCONT, Shell::NONE, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -364,7 +364,7 @@ TEST(JobControl, BackInTheForegroundWithoutAContinueTheRunTakesItsSettingsAgain)
   const RunResult result =
       run_jokes(dir, {.environment = {.fake_time = MIDNIGHT},
                       .user = {.keys = "\x1a", .when_blocked_in = SYS_flock},
-                      .choreography = {.shell = Shell::gives_it_the_terminal_without_continuing,
+                      .choreography = {.shell = Shell::GIVES_IT_THE_TERMINAL_WITHOUT_CONTINUING,
                                        .log_held = true}});
   EXPECT_EQ(result.shell_saw, (ShellSaw{.settings_as_before_at_each_stop = {true},
                                         .echo_off_back_in_the_foreground = true}));

@@ -288,11 +288,11 @@ TEST(Terminal, CtrlZStopsTheRunWithTheTerminalAsItWas) {
     ShellSaw shell_saw;
   };
   const Row rows[] = {
-      {"fg", Shell::continues_in_foreground, {.settings_as_before_at_each_stop = {true}}},
+      {"fg", Shell::CONTINUES_IN_FOREGROUND, {.settings_as_before_at_each_stop = {true}}},
       {"bg, then fg",
-       Shell::continues_in_background_first,
+       Shell::CONTINUES_IN_BACKGROUND_FIRST,
        {.settings_as_before_at_each_stop = {true}, .echo_off_back_in_the_foreground = true}},
-      {"twice", Shell::stops_it_twice, {.settings_as_before_at_each_stop = {true, true}}},
+      {"twice", Shell::STOPS_IT_TWICE, {.settings_as_before_at_each_stop = {true, true}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -318,7 +318,7 @@ TEST(Terminal, ARunInTheBackgroundLeavesTheShellsSettingsAlone) {
   const RunResult result =
       prepare_and_run(dir, one_line_excerpt(),
                       {.terminal = {.rows = 6, .columns = 20},
-                       .choreography = {.shell = Shell::takes_terminal_back, .log_held = true}});
+                       .choreography = {.shell = Shell::TAKES_TERMINAL_BACK, .log_held = true}});
   EXPECT_EQ(result.shell_saw,
             (ShellSaw{.took_the_terminal_back = true, .shell_settings_left_alone = true}));
   EXPECT_EQ(result.status, 0);
