@@ -27,21 +27,25 @@ echo "== rows of 20 columns or fewer left over from a line that goes on"
 echo "one copy: $(LC_ALL=C awk -f bench/orphans.awk "$out/lines.txt" "$out/once.txt")"
 echo "--repeat: $(LC_ALL=C awk -f bench/orphans.awk "$out/lines.txt" "$out/anech.txt")"
 
+# measure FIGURES NAME: what /usr/bin/time's format FIGURES gives for the
+# tool making a collection of $out/NAME.txt.
+measure() {
+  /usr/bin/time -o "$out/time.txt" -f "$2: $1" \
+    "$collect" -q -f -o "$out/tiny.txt" "$out/$2.txt" 2>/dev/null
+  cat "$out/time.txt"
+}
+
 echo "== peak memory on 60 MiB of tiny jokes"
 awk 'BEGIN { for (i = 0; i < 5820516; i++) printf "j%d\n%%\n", i }' > "$out/different.txt"
 awk 'BEGIN { for (i = 0; i < 20971520; i++) printf "a\n\n" }' > "$out/same.txt"
 for input in different same; do
-  /usr/bin/time -o "$out/time.txt" -f "$input: %M KiB at most" \
-    "$collect" -q -f -o "$out/tiny.txt" "$out/$input.txt" 2>/dev/null
-  cat "$out/time.txt"
+  measure "%M KiB at most" "$input"
   echo "  for a collection of $(stat -c %s "$out/tiny.txt") bytes"
 done
 echo "== one line without breaks"
 awk 'BEGIN { for (i = 0; i < 10485760; i++) printf "ж" }' > "$out/word.txt"
 awk 'BEGIN { printf "а"; for (i = 0; i < 5242880; i++) printf " "; print "б" }' > "$out/blanks.txt"
 for input in word blanks; do
-  /usr/bin/time -o "$out/time.txt" -f "$input: %e s, %M KiB at most" \
-    "$collect" -q -f -o "$out/tiny.txt" "$out/$input.txt" 2>/dev/null
-  cat "$out/time.txt"
+  measure "%e s, %M KiB at most" "$input"
 done
 rm -f "$out"/{different,same,tiny,lines,once,time,word,blanks}.txt
