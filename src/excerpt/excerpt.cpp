@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t CR = EXCERPT_ROW_END;
 constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 

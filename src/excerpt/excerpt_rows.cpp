@@ -6,7 +6,7 @@ std::size_t excerpt_bytes(std::span<const std::uint8_t> bytes, std::int16_t& lin
   std::size_t at = 0;
   while (lines < EXCERPT_CR_LIMIT) {
     const auto cr =
-        std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), std::uint8_t{13});
+        std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), EXCERPT_ROW_END);
     if (cr == bytes.end()) {
       return bytes.size();
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+// The byte whose count makes the excerpt's rows.
+inline constexpr std::uint8_t EXCERPT_ROW_END = 13;  // CR
 // The excerpt ends with the CR that brings the count of CR bytes shown to this.
 inline constexpr std::int16_t EXCERPT_CR_LIMIT = 20;
 

@@ -55,9 +55,8 @@ std::vector<Row> rows_of(std::string_view bytes) {
   return rows;
 }
 
-bool is_blank_row(std::string_view bytes, const Row& row) {
-  return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(row.start),
-                     bytes.begin() + static_cast<std::ptrdiff_t>(row.end), is_blank);
+std::string_view text_of(std::string_view bytes, const Row& row) {
+  return bytes.substr(row.start, row.end - row.start);
 }
 
 // The joke numbers, each with the joke it begins.
@@ -67,10 +66,10 @@ std::vector<Entry> find_entries(std::string_view bytes, const std::vector<Row>& 
   std::vector<std::size_t> text_starts;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
-    if (i > 0 && !is_blank_row(bytes, rows[i - 1])) {
+    if (i > 0 && !is_blank_line(text_of(bytes, rows[i - 1]))) {
       continue;
     }
-    if (number_length(bytes.substr(row.start, row.end - row.start)) == 0) {
+    if (number_length(text_of(bytes, row)) == 0) {
       continue;
     }
     const std::size_t at = bytes.find('.', row.start);

@@ -127,24 +127,28 @@ bool holds_more_than_ascii(std::string_view bytes) {
                      [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
-// The byte order --from names for UTF-16 ("UTF-16LE", "utf16be"); UNKNOWN
-// for any other set.
-LikelyCharset utf16_named(std::string from) {
+// A set's name as --from gives it, its dashes taken out and its letters in
+// upper case ("utf-16le" is UTF16LE).
+std::string unicode_name(std::string from) {
   std::erase(from, '-');
   std::transform(from.begin(), from.end(), from.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  if (from == "UTF16LE") {
+  return from;
+}
+
+// The byte order --from names for UTF-16 ("UTF-16LE", "utf16be"); UNKNOWN
+// for any other set.
+LikelyCharset utf16_named(const std::string& from) {
+  const std::string name = unicode_name(from);
+  if (name == "UTF16LE") {
     return LikelyCharset::UTF16_LE;
   }
-  return from == "UTF16BE" ? LikelyCharset::UTF16_BE : LikelyCharset::UNKNOWN;
+  return name == "UTF16BE" ? LikelyCharset::UTF16_BE : LikelyCharset::UNKNOWN;
 }
 
 // "utf-8", "UTF8": the set that needs no conversion.
-bool names_utf8(std::string from) {
-  std::erase(from, '-');
-  std::transform(from.begin(), from.end(), from.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return from == "UTF8";
+bool names_utf8(const std::string& from) {
+  return unicode_name(from) == "UTF8";
 }
 
 bool decode(const Reading& reading, Input& input, Said& said) {

@@ -58,8 +58,7 @@ const std::string& Cp866Encoder::look_alike(std::uint32_t code, std::string_view
   auto found = found_.find(code);
   if (found == found_.end()) {
     const char* own = find_look_alike(OWN_LOOK_ALIKES, code);
-    found = found_.emplace(code, own != nullptr ? own : host_.look_alike(code, utf8).value_or("?"))
-                .first;
+    found = found_.emplace(code, own != nullptr ? own : host_.look_alike(utf8).value_or("?")).first;
   }
   return found->second;
 }

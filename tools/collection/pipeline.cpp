@@ -58,13 +58,13 @@ Collection build_collection(const JokeStore& jokes, CollectionLayout layout) {
     return collection;
   }
   collection.bytes.reserve(std::max(copy_size(jokes), layout.repeat_to_size));
-  if (layout.repeat_to_size >= JUMP_RANGE) {
+  const bool placed = layout.repeat_to_size >= JUMP_RANGE;
+  if (placed) {
     collection.jokes = place_copies(jokes, layout.wrap_width, collection.bytes);
   }
   // Each joke once, then more until the size is reached, and over the jump
   // range until the last jump finds a joke to show.
   const bool whole_range = !layout.at_most && layout.repeat_to_size >= SAFE_SIZE;
-  const bool placed = layout.repeat_to_size >= JUMP_RANGE;
   std::string entry;
   for (std::size_t joke = collection.jokes % jokes.size();
        collection.jokes < jokes.size() || collection.bytes.size() < layout.repeat_to_size ||

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +19,9 @@ class HostTransliteration {
   HostTransliteration(HostTransliteration&&) = delete;
   HostTransliteration& operator=(HostTransliteration&&) = delete;
 
-  // The code page 866 bytes that stand for one character (code, whose UTF-8
-  // bytes are utf8); none where the host has no look-alike.
-  std::optional<std::string> look_alike(std::uint32_t code, std::string_view utf8) const;
+  // The code page 866 bytes that stand for one character, given as its
+  // UTF-8 bytes; none where the host has no look-alike.
+  std::optional<std::string> look_alike(std::string_view utf8) const;
 
  private:
   struct Converter;

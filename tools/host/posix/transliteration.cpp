@@ -121,8 +121,7 @@ HostTransliteration::HostTransliteration() : converter_(std::make_unique<Convert
 
 HostTransliteration::~HostTransliteration() = default;
 
-std::optional<std::string> HostTransliteration::look_alike(std::uint32_t /*code*/,
-                                                           std::string_view utf8) const {
+std::optional<std::string> HostTransliteration::look_alike(std::string_view utf8) const {
   if (converter_->iconv == NO_CONVERTER) {
     return std::nullopt;
   }

@@ -55,8 +55,7 @@ HostTransliteration::~HostTransliteration() = default;
 // Windows' best-fit mapping is left out: it gives one character for one,
 // some of them wrong (… as ':', • as a bell, → as a control byte), and its
 // tables differ from one Windows to another. Only exact mappings count.
-std::optional<std::string> HostTransliteration::look_alike(std::uint32_t /*code*/,
-                                                           std::string_view utf8) const {
+std::optional<std::string> HostTransliteration::look_alike(std::string_view utf8) const {
   const std::optional<std::wstring> plain = without_accents(utf8);
   if (!plain) {
     return std::nullopt;
