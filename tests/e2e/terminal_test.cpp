@@ -472,7 +472,7 @@ namespace {
 
 // Descriptions that no system has, made once for the suite: a glass terminal
 // that cannot move its cursor, one that moves it otherwise than by ANSI
-// sequences, and one whose cursor motion is ANSI.
+// sequences, one whose cursor motion is ANSI, and a damaged one.
 const std::string& made_descriptions() {
   static TempDir folder;
   static const bool made = [] {
@@ -483,8 +483,21 @@ const std::string& made_descriptions() {
                  "cr=\\r, cud1=\\n, ind=\\n, cup=\\EY%p1%' '%+%c%p2%' '%+%c,\n"
                  "test-ansi|a terminal with ANSI cursor motion,\n\tam, cols#80, cr=\\r, "
                  "cud1=\\n, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n");
-    return tool_succeeds(
-        {"/usr/bin/tic", "-x", "-o", folder.path(), folder.file("descriptions.src")});
+    if (!tool_succeeds(
+            {"/usr/bin/tic", "-x", "-o", folder.path(), folder.file("descriptions.src")})) {
+      return false;
+    }
+    // A damaged "cons25" (its string table said to run past its end) before
+    // the system's good one, and a name that has no other.
+    std::string damaged = folder.read("t/test-glass");
+    if (damaged.size() < 12 || ::mkdir(folder.file("c").c_str(), 0755) != 0) {
+      return false;
+    }
+    damaged[10] = '\xff';
+    damaged[11] = '\x7f';
+    folder.write("c/cons25", damaged);
+    folder.write("t/test-damaged-only", damaged);
+    return true;
   }();
   static const std::string path = made ? folder.path() : std::string();
   return path;
@@ -492,16 +505,18 @@ const std::string& made_descriptions() {
 
 }  // namespace
 
-// Terminals that take no control sequences, by their name or by their
-// description: the text and its own line ends alone, a lone LF starting the
-// next line in its first column, as the terminal's output processing makes it.
+// Terminals that take no control sequences, by their description or, where
+// they have none, by their name: the text and its own line ends alone, a
+// lone LF starting the next line in its first column, as the terminal's
+// output processing makes it. A description decides over a family's name.
 TEST(Terminal, ADumbTerminalGetsPlainText) {
   REQUIRE_FAKETIME();
   ASSERT_FALSE(made_descriptions().empty()) << "tic could not make the descriptions";
   const std::string collection = "1. first\r\nlone\n" + std::string(79, 'x') + lone_crs(19);
   const std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x'),
                                           "..."};
-  for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion"}) {
+  for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion",
+                           "xterm-vt52", "ansi-mr", "dumb-of-no-description"}) {
     SCOPED_TRACE(term);
     TempDir dir;
     const RunResult result = prepare_and_run(
@@ -512,13 +527,16 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
     EXPECT_EQ(result.rows, rows_of(shown, 8));
     EXPECT_TRUE(result.settings_restored);
   }
-  // A name of no family, whose description has ANSI cursor motion.
-  TempDir dir;
-  const RunResult result =
-      prepare_and_run(dir, collection,
-                      {.terminal = {.rows = 8},
-                       .environment = {.term = "test-ansi", .terminfo = made_descriptions()}});
-  EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
+  // A description with ANSI cursor motion; a damaged one passed by for the
+  // system's; a name with no description but a damaged one.
+  for (const char* term : {"test-ansi", "cons25", "test-damaged-only"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    const RunResult result = prepare_and_run(
+        dir, collection,
+        {.terminal = {.rows = 8}, .environment = {.term = term, .terminfo = made_descriptions()}});
+    EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
+  }
 }
 
 // Blinking left on by an earlier program is turned off for the joke; the
