@@ -227,8 +227,11 @@ const std::uint8_t* ConsoleWriter::copy_glyphs(const std::uint8_t* bytes,
 }
 
 void ConsoleWriter::advance(int glyphs) {
+  // A terminal without ANSI motion may hold the wrap as well (an emulator
+  // with TERM=dumb, or set to a VT52): the settling space and backspace
+  // take none of it, which any terminal does.
   if (!column_known_) {
-    late_wrap_possible_ = kind_ == ConsoleKind::ANSI_TERMINAL;
+    late_wrap_possible_ = kind_ != ConsoleKind::STREAM;
     return;
   }
   column_ += glyphs;

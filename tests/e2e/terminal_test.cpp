@@ -201,6 +201,32 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
   }
 }
 
+// A terminal without ANSI motion may hold the wrap after its last column as
+// well (an emulator set to dumb, adm3a or vt52): a title that ends there
+// leaves the cursor on the next row all the same, so two empty-looking rows
+// follow it, as on the text screen.
+TEST(Terminal, APlainTerminalsTitleInTheLastColumnWrapsAtOnce) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* term;
+    int columns;
+    std::size_t start_column;
+  };
+  const Row rows[] = {{"dumb", 80, 65}, {"adm3a", 40, 25}, {"vt52", 15, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.term);
+    TempDir dir;
+    const std::string prompt(row.start_column, '$');
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = row.columns, .prompt = prompt},
+         .environment = {.term = row.term}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows, rows_of({prompt + TITLE_ROW, "", "", "1. first", "..."}, 6, row.columns));
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+  }
+}
+
 // A run stuck in a system call (a joke file that never delivers) ends at once
 // and draws nothing more. The break key, SIGTERM and SIGHUP end it with 255;
 // every other signal whose default ends a process ends it by that signal.
