@@ -172,7 +172,7 @@ TEST(ConsoleWriter, DrawsWithTheDevicesGlyphs) {
   MemoryConsole console(PLAIN, 80, question_marks);
   BreakFlag flag;
   ConsoleWriter writer(console, flag);
-  EXPECT_EQ(draw_all(writer, console, "\x80\r"), "?\r");
+  EXPECT_EQ(draw_all(writer, console, "\r\x80\r"), "\r?\r");
   EXPECT_EQ(writer.column(), 0);
 }
 
