@@ -115,6 +115,9 @@ namespace {
 // names nothing, and so is simply not found.
 class DescriptionPath {
  public:
+  // Only what is appended is written: a path is a few dozen bytes of the
+  // buffer, and the run puts up to five together.
+  DescriptionPath() { text_[0] = '\0'; }
   void append(std::string_view piece) {
     if (piece.size() >= sizeof text_ - length_) {
       fits_ = false;
@@ -128,7 +131,7 @@ class DescriptionPath {
   const char* c_str() const { return text_; }
 
  private:
-  char text_[4096] = {};
+  char text_[4096];
   std::size_t length_ = 0;
   bool fits_ = true;
 };
