@@ -217,12 +217,13 @@ TEST(Terminal, APlainTerminalsTitleInTheLastColumnWrapsAtOnce) {
     SCOPED_TRACE(row.term);
     TempDir dir;
     const std::string prompt(row.start_column, '$');
-    const RunResult result = prepare_and_run(
-        dir, one_line_excerpt(),
-        {.terminal = {.rows = 6, .columns = row.columns, .prompt = prompt},
-         .environment = {.term = row.term}});
+    const RunResult result =
+        prepare_and_run(dir, one_line_excerpt(),
+                        {.terminal = {.rows = 6, .columns = row.columns, .prompt = prompt},
+                         .environment = {.term = row.term}});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.rows, rows_of({prompt + TITLE_ROW, "", "", "1. first", "..."}, 6, row.columns));
+    EXPECT_EQ(result.rows,
+              rows_of({prompt + TITLE_ROW, "", "", "1. first", "..."}, 6, row.columns));
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
   }
 }
