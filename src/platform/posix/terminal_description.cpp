@@ -116,7 +116,7 @@ namespace {
 class DescriptionPath {
  public:
   // Only what is appended is written: a path is a few dozen bytes of the
-  // buffer, and the run puts up to five together.
+  // buffer, and a run puts several together.
   DescriptionPath() { text_[0] = '\0'; }
   void append(std::string_view piece) {
     if (piece.size() >= sizeof text_ - length_) {
