@@ -499,7 +499,8 @@ namespace {
 
 // Descriptions that no system has, made once for the suite: a glass terminal
 // that cannot move its cursor, one that moves it otherwise than by ANSI
-// sequences, one whose cursor motion is ANSI, and a damaged one.
+// sequences, one whose cursor motion is ANSI, damaged ones, and one in the
+// layout of another system.
 const std::string& made_descriptions() {
   static TempDir folder;
   static const bool made = [] {
@@ -524,6 +525,11 @@ const std::string& made_descriptions() {
     damaged[11] = '\x7f';
     folder.write("c/cons25", damaged);
     folder.write("t/test-damaged-only", damaged);
+    // An ANSI adm3a where only a system whose file names ignore case looks.
+    if (::mkdir(folder.file("61").c_str(), 0755) != 0) {
+      return false;
+    }
+    folder.write("61/adm3a", folder.read("t/test-ansi"));
     return true;
   }();
   static const std::string path = made ? folder.path() : std::string();
@@ -543,7 +549,7 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
   const std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x'),
                                           "..."};
   for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion",
-                           "xterm-vt52", "ansi-mr", "dumb-of-no-description"}) {
+                           "xterm-vt52", "ansi-mr", "dumb-of-no-description", "adm3a"}) {
     SCOPED_TRACE(term);
     TempDir dir;
     const RunResult result = prepare_and_run(
