@@ -227,8 +227,13 @@ const std::uint8_t* ConsoleWriter::copy_glyphs(const std::uint8_t* bytes,
 }
 
 void ConsoleWriter::advance(int glyphs) {
+  // A terminal may hold the wrap after its last column whether or not it
+  // takes ANSI sequences (an emulator with TERM=dumb or vt52 does): a space
+  // and a backspace settle it on either, and where the wrap came at once
+  // they only step over an empty cell.
   if (!column_known_) {
-    late_wrap_possible_ = kind_ == ConsoleKind::ANSI_TERMINAL;
+    late_wrap_possible_ =
+        kind_ == ConsoleKind::ANSI_TERMINAL || kind_ == ConsoleKind::PLAIN_TERMINAL;
     return;
   }
   column_ += glyphs;

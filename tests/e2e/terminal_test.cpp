@@ -201,6 +201,33 @@ TEST(Terminal, TheTitleRowIsDrawnFromWhereverTheCursorStood) {
   }
 }
 
+// A terminal without ANSI motion may hold the wrap after its last column as
+// well (an emulator set to dumb, adm3a or vt52): a title that ends there
+// leaves the cursor on the next row all the same, so two empty-looking rows
+// follow it, as on the text screen.
+TEST(Terminal, APlainTerminalsTitleInTheLastColumnWrapsAtOnce) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* term;
+    int columns;
+    std::size_t start_column;
+  };
+  const Row rows[] = {{"dumb", 80, 65}, {"adm3a", 40, 25}, {"vt52", 15, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.term);
+    TempDir dir;
+    const std::string prompt(row.start_column, '$');
+    const RunResult result =
+        prepare_and_run(dir, one_line_excerpt(),
+                        {.terminal = {.rows = 6, .columns = row.columns, .prompt = prompt},
+                         .environment = {.term = row.term}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.rows,
+              rows_of({prompt + TITLE_ROW, "", "", "1. first", "..."}, 6, row.columns));
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+  }
+}
+
 // A run stuck in a system call (a joke file that never delivers) ends at once
 // and draws nothing more. The break key, SIGTERM and SIGHUP end it with 255;
 // every other signal whose default ends a process ends it by that signal.
@@ -472,7 +499,8 @@ namespace {
 
 // Descriptions that no system has, made once for the suite: a glass terminal
 // that cannot move its cursor, one that moves it otherwise than by ANSI
-// sequences, and one whose cursor motion is ANSI.
+// sequences, one whose cursor motion is ANSI, damaged ones, and one in the
+// layout of another system.
 const std::string& made_descriptions() {
   static TempDir folder;
   static const bool made = [] {
@@ -483,8 +511,26 @@ const std::string& made_descriptions() {
                  "cr=\\r, cud1=\\n, ind=\\n, cup=\\EY%p1%' '%+%c%p2%' '%+%c,\n"
                  "test-ansi|a terminal with ANSI cursor motion,\n\tam, cols#80, cr=\\r, "
                  "cud1=\\n, ind=\\n, cup=\\E[%i%p1%d;%p2%dH,\n");
-    return tool_succeeds(
-        {"/usr/bin/tic", "-x", "-o", folder.path(), folder.file("descriptions.src")});
+    if (!tool_succeeds(
+            {"/usr/bin/tic", "-x", "-o", folder.path(), folder.file("descriptions.src")})) {
+      return false;
+    }
+    // A damaged "cons25" (its string table said to run past its end) before
+    // the system's good one, and a name that has no other.
+    std::string damaged = folder.read("t/test-glass");
+    if (damaged.size() < 12 || ::mkdir(folder.file("c").c_str(), 0755) != 0) {
+      return false;
+    }
+    damaged[10] = '\xff';
+    damaged[11] = '\x7f';
+    folder.write("c/cons25", damaged);
+    folder.write("t/test-damaged-only", damaged);
+    // An ANSI adm3a where only a system whose file names ignore case looks.
+    if (::mkdir(folder.file("61").c_str(), 0755) != 0) {
+      return false;
+    }
+    folder.write("61/adm3a", folder.read("t/test-ansi"));
+    return true;
   }();
   static const std::string path = made ? folder.path() : std::string();
   return path;
@@ -492,16 +538,18 @@ const std::string& made_descriptions() {
 
 }  // namespace
 
-// Terminals that take no control sequences, by their name or by their
-// description: the text and its own line ends alone, a lone LF starting the
-// next line in its first column, as the terminal's output processing makes it.
+// Terminals that take no control sequences, by their description or, where
+// they have none, by their name: the text and its own line ends alone, a
+// lone LF starting the next line in its first column, as the terminal's
+// output processing makes it. A description decides over a family's name.
 TEST(Terminal, ADumbTerminalGetsPlainText) {
   REQUIRE_FAKETIME();
   ASSERT_FALSE(made_descriptions().empty()) << "tic could not make the descriptions";
   const std::string collection = "1. first\r\nlone\n" + std::string(79, 'x') + lone_crs(19);
   const std::vector<std::string> shown = {TITLE_ROW, "", "1. first", "lone", std::string(79, 'x'),
                                           "..."};
-  for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion"}) {
+  for (const char* term : {"dumb", "", "dumb-emacs-ansi", "vt52", "test-glass", "test-motion",
+                           "xterm-vt52", "ansi-mr", "dumb-of-no-description", "adm3a"}) {
     SCOPED_TRACE(term);
     TempDir dir;
     const RunResult result = prepare_and_run(
@@ -512,13 +560,16 @@ TEST(Terminal, ADumbTerminalGetsPlainText) {
     EXPECT_EQ(result.rows, rows_of(shown, 8));
     EXPECT_TRUE(result.settings_restored);
   }
-  // A name of no family, whose description has ANSI cursor motion.
-  TempDir dir;
-  const RunResult result =
-      prepare_and_run(dir, collection,
-                      {.terminal = {.rows = 8},
-                       .environment = {.term = "test-ansi", .terminfo = made_descriptions()}});
-  EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
+  // A description with ANSI cursor motion; a damaged one passed by for the
+  // system's; a name with no description but a damaged one.
+  for (const char* term : {"test-ansi", "cons25", "test-damaged-only"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    const RunResult result = prepare_and_run(
+        dir, collection,
+        {.terminal = {.rows = 8}, .environment = {.term = term, .terminfo = made_descriptions()}});
+    EXPECT_NE(result.output.find("\x1b[25m"), std::string::npos);
+  }
 }
 
 // Blinking left on by an earlier program is turned off for the joke; the

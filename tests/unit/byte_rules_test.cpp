@@ -1,7 +1,8 @@
 // The program and jokes-collect read a collection by the same rules: where
 // a run's joke number starts and whether its rows are there. Each row is
-// run through the program's own reading and through the tool's, which must
-// agree.
+// run through the program's own reading and through the tool's, and both
+// must give the row's written-out outcome: they share the search, so
+// agreeing with each other alone would prove nothing.
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,23 @@ TEST(ByteRules, TheProgramAndTheToolFindTheSameStart) {
        false},
       {"19 rows after the number", "5." + lone_crs(19), 0, {"5.", false}, false},
       {"20 rows after the number", "5." + rows20, 0, {"5.", true}, false},
+      // The program reads 8 KiB blocks: a run of digits the first block
+      // cuts short goes on in the next.
+      {"a number across the reader's block end",
+       std::string(8190, 'x') + "123." + rows20,
+       0,
+       {"123.", true},
+       false},
+      {"a number whose dot starts the next block",
+       std::string(8189, 'x') + "123." + rows20,
+       0,
+       {"123.", true},
+       false},
+      {"digits across the block end that a blank ends, then a number",
+       std::string(8190, 'x') + "12 34." + rows20,
+       0,
+       {"34.", true},
+       false},
       {"a row end before the number does not count",
        "\r5." + lone_crs(19),
        0,

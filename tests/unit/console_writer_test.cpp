@@ -78,7 +78,7 @@ TEST(ConsoleWriter, TurnsBytesIntoTerminalOutputAndTracksTheColumn) {
       {"... and before a BEL", ANSI, 80, "a\a", "a \b\a", -1},
       {"nothing to settle after an acting byte", ANSI, 80, "\a\r", "\a\r", 0},
       {"nothing to settle once the column is known", ANSI, 80, "\rab\r", "\rab\r", 0},
-      {"a plain console holds no wrap", PLAIN, 80, "ab\r", "ab\r", 0},
+      {"a plain terminal's late wrap is settled too", PLAIN, 80, "ab\r", "ab \b\r", 0},
       {"ESC is a glyph", ANSI, 80, "\r\x1b[2J", "\r\xE2\x86\x90[2J", 4},
       {"TAB is a glyph", ANSI, 80, "\r\t", "\r\xE2\x97\x8B", 1},
       {"Ctrl-Z is a glyph", ANSI, 80, "\r\x1a", "\r\xE2\x86\x92", 1},
@@ -172,7 +172,7 @@ TEST(ConsoleWriter, DrawsWithTheDevicesGlyphs) {
   MemoryConsole console(PLAIN, 80, question_marks);
   BreakFlag flag;
   ConsoleWriter writer(console, flag);
-  EXPECT_EQ(draw_all(writer, console, "\x80\r"), "?\r");
+  EXPECT_EQ(draw_all(writer, console, "\r\x80\r"), "\r?\r");
   EXPECT_EQ(writer.column(), 0);
 }
 

@@ -64,18 +64,23 @@ class Descriptions : public testing::Test {
     compile("percent",
             "test-term|%i first,\n\tcup=%i\\E[%p1%d;%p2%dH,\n"
             "test-eight|8-bit CSI,\n\tcup=\\233%i%p1%d;%p2%dH,\n"
-            "test-later|CSI after another byte,\n\tcup=\\010\\E[%i%p1%d;%p2%dH,\n");
+            "test-later|CSI after another byte,\n\tcup=\\010\\E[%i%p1%d;%p2%dH,\n"
+            "test-push|parameters pushed first,\n\tcup=%p1%p2\\E[%i%d;%dH,\n"
+            "test-variables|parameters kept in variables first,\n\t"
+            "cup=%p1%Pa%ga%Pb\\E[%i%gb%d;%p2%dH,\n");
     // A number beyond 16 bits makes the compiler write numbers of 4 bytes.
     compile("wide",
             "test-term|wide numbers,\n\tcolors#65536, cols#80, cup=\\EY%p1%c%p2%c,\n"
             "test-ansi|wide numbers and ANSI,\n\tcolors#65536, cols#80, "
             "cup=\\E[%i%p1%d;%p2%dH,\n");
-    // The layout of systems whose file names ignore case: "t" is 0x74.
-    compile("hex", "test-term|own motion,\n\tcup=\\EY%p1%c%p2%c,\n");
-    fs::rename(root_ / "hex/t", root_ / "hex/74");
-    compile("both", "test-term|ANSI motion,\n\tcup=\\E[%i%p1%d;%p2%dH,\n");
-    fs::create_directories(root_ / "both/74");
-    fs::copy(root_ / "hex/74/test-term", root_ / "both/74/test-term");
+    // The layout of systems whose file names ignore case: "z" is 0x7a.
+    compile("hex", "zeta-term|own motion,\n\tcup=\\EY%p1%c%p2%c,\n");
+    fs::rename(root_ / "hex/z", root_ / "hex/7a");
+    compile("letter", "zeta-term|ANSI motion,\n\tcup=\\E[%i%p1%d;%p2%dH,\n");
+    // Damaged copies of good entries: their string table runs past the end.
+    damage(root_ / "ansi/t/test-term", root_ / "damaged/t/test-term");
+    damage(root_ / "ansi/t/test-term", root_ / "home-damaged/.terminfo/t/test-term");
+    damage(root_ / "plain/s/st52", root_ / "damaged/l/linux");
     // A named pipe where the description of adm3a would be.
     fs::create_directories(root_ / "fifo/a");
     ASSERT_EQ(::mkfifo((root_ / "fifo/a/adm3a").c_str(), 0600), 0);
@@ -116,6 +121,14 @@ class Descriptions : public testing::Test {
   static std::vector<std::uint8_t> read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The right magic, and a string table said to run past the file's end.
+  static void damage(const fs::path& good, const fs::path& damaged) {
+    std::vector<std::uint8_t> bytes = read(good);
+    ASSERT_GT(bytes.size(), 12U);
+    bytes[10] = 0xff;
+    bytes[11] = 0x7f;
+    write(damaged, bytes);
   }
   static fs::path root_;
 
@@ -162,19 +175,39 @@ TEST_F(Descriptions, FoundWhereTheLibraryLooksAndReadAsItReads) {
        {.home = "home-ansi", .terminfo_dirs = "plain"},
        true},
       {"a name no folder has counts as ANSI", "test-unknown", {.terminfo_dirs = "plain"}, true},
-      {"the family by name overrides the description: xterm-vt52", "xterm-vt52", {}, true},
-      {"the family by name overrides the description: ansi-mr", "ansi-mr", {}, true},
+      {"a dumb variant no folder has is plain", "dumb-unknown", {}, false},
+      {"a VT52 variant no folder has is plain", "vt52-unknown", {}, false},
+      {"the description decides over a family's name: xterm-vt52", "xterm-vt52", {}, false},
+      {"the description decides over a family's name: ansi-mr", "ansi-mr", {}, false},
       {"st52 is no st: its description decides", "st52", {.terminfo = "plain"}, false},
       {"st52 of the system", "st52", {}, false},
       {"%i before the CSI", "test-term", {.terminfo = "percent"}, true},
       {"%i before the CSI, a system's entry", "bitgraph", {}, true},
+      {"%p before the CSI", "test-push", {.terminfo = "percent"}, true},
+      {"%P and %g before the CSI", "test-variables", {.terminfo = "percent"}, true},
       {"an 8-bit CSI", "test-eight", {.terminfo = "percent"}, true},
       {"a CSI after another byte", "test-later", {.terminfo = "percent"}, false},
       {"numbers of 4 bytes, own motion", "test-term", {.terminfo = "wide"}, false},
       {"numbers of 4 bytes, ANSI motion", "test-ansi", {.terminfo = "wide"}, true},
-      {"the hexadecimal layout", "test-term", {.terminfo = "hex"}, false},
-      {"the first letter before the hexadecimal layout", "test-term", {.terminfo = "both"}, true},
+      {"no hexadecimal layout where the system's library keeps first letters",
+       "zeta-term",
+       {.terminfo = "hex"},
+       true},
       {"a named pipe is passed by", "adm3a", {.terminfo = "fifo"}, false},
+      {"a damaged entry in TERMINFO is passed by",
+       "test-term",
+       {.terminfo = "damaged", .terminfo_dirs = "ansi"},
+       true},
+      {"a damaged entry in ~/.terminfo is passed by",
+       "test-term",
+       {.home = "home-damaged", .terminfo_dirs = "ansi"},
+       true},
+      {"a damaged entry in TERMINFO_DIRS is passed by",
+       "test-term",
+       {.terminfo_dirs = "damaged:ansi"},
+       true},
+      {"a damaged entry hides no system entry", "linux", {.terminfo = "damaged"}, true},
+      {"an entry there is only damaged counts as ANSI", "test-term", {.terminfo = "damaged"}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -183,6 +216,68 @@ TEST_F(Descriptions, FoundWhereTheLibraryLooksAndReadAsItReads) {
     ::alarm(10);
     EXPECT_EQ(takes_ansi_sequences(row.term), row.ansi);
     ::alarm(0);
+  }
+}
+
+// The system's side of the search, as another system would give it: the
+// folder an empty entry of TERMINFO_DIRS stands for, the folders searched
+// last, and their layout.
+TEST_F(Descriptions, TheSystemsFoldersAndTheirLayout) {
+  struct Row {
+    const char* name;
+    const char* term;
+    Search where;
+    std::string local_folder;
+    std::string system_folders;
+    FolderLayout layout;
+    bool ansi;
+  };
+  const Row rows[] = {
+      {"an empty entry first is the local folder",
+       "test-term",
+       {.terminfo_dirs = ":plain"},
+       "ansi",
+       "empty",
+       FolderLayout::FIRST_LETTER,
+       true},
+      {"an empty entry last is the local folder",
+       "test-term",
+       {.terminfo_dirs = "empty:"},
+       "plain",
+       "ansi",
+       FolderLayout::FIRST_LETTER,
+       false},
+      {"the system's folders last, in their order",
+       "test-term",
+       {.terminfo_dirs = "empty"},
+       "empty",
+       (root_ / "plain:").string() + (root_ / "ansi").string(),
+       FolderLayout::FIRST_LETTER,
+       false},
+      {"the hexadecimal layout, in small letters",
+       "zeta-term",
+       {.terminfo = "hex"},
+       "empty",
+       "letter",
+       FolderLayout::HEX_CODE,
+       false},
+      {"no first letter where the layout is hexadecimal",
+       "zeta-term",
+       {.terminfo = "letter"},
+       "empty",
+       "hex",
+       FolderLayout::HEX_CODE,
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    search(row.where);
+    const std::string local = folder(row.local_folder);
+    const std::string system =
+        row.system_folders.starts_with("/") ? row.system_folders : folder(row.system_folders);
+    const DescriptionDatabase database = {
+        .local_folder = local.c_str(), .system_folders = system.c_str(), .layout = row.layout};
+    EXPECT_EQ(takes_ansi_sequences(row.term, database), row.ansi);
   }
 }
 
@@ -221,7 +316,8 @@ class GuardedBytes {
 };
 
 // A damaged entry, whose header places its sections beyond the file's end,
-// gives plain text; nothing past the file's last byte is read.
+// is no description: the search passes it by, and a name that has no other
+// counts as ANSI. Nothing past the file's last byte is read.
 TEST_F(Descriptions, ADamagedEntryIsReadNoFurtherThanItsBytes) {
   const std::vector<std::uint8_t> good = read(root_ / "ansi/t/test-term");
   ASSERT_GT(good.size(), 12U);
@@ -247,12 +343,13 @@ TEST_F(Descriptions, ADamagedEntryIsReadNoFurtherThanItsBytes) {
     put_short(bytes, row.field, row.value);
     bytes.resize(row.keep != 0 ? row.keep : bytes.size());
     const GuardedBytes guarded(bytes);
-    EXPECT_EQ(read_description(guarded.data(), bytes.size()), Description::OTHER);
-    write(root_ / "damaged/t/test-term", bytes);
-    search({.terminfo = "damaged"});
+    EXPECT_EQ(read_description(guarded.data(), bytes.size()), Description::UNREADABLE);
+    write(root_ / "damaged-here/t/test-term", bytes);
+    search({.terminfo = "damaged-here", .terminfo_dirs = "plain"});
     EXPECT_FALSE(takes_ansi_sequences("test-term"));
   }
-  // The cursor motion's own offset past the file's end.
+  // The cursor motion's own offset past the file's end: the entry is whole,
+  // and has no cursor motion.
   std::vector<std::uint8_t> bytes = good;
   const std::size_t names = bytes[2] | (bytes[3] << 8);
   const std::size_t flags = bytes[4] | (bytes[5] << 8);
@@ -299,10 +396,8 @@ bool is_csi(const std::string& sent) {
 }
 
 // Every entry of the system's database gets plain text exactly when the
-// library's own cursor motion for it does not start with a CSI, but for the
-// names whose family decides.
+// library's own cursor motion for it does not start with a CSI.
 TEST(TerminalDatabase, EveryEntryAgreesWithTheLibrary) {
-  const std::set<std::string> named_by_family = {"ansi-mr", "xterm-vt52"};
   std::set<std::string> entries;
   for (const char* folder : {"/lib/terminfo", "/usr/share/terminfo"}) {
     std::error_code missing;
@@ -320,8 +415,7 @@ TEST(TerminalDatabase, EveryEntryAgreesWithTheLibrary) {
   ::unsetenv("TERMINFO_DIRS");
   for (const std::string& entry : entries) {
     SCOPED_TRACE(entry);
-    const bool expected = is_csi(library_cursor_motion(entry)) || named_by_family.contains(entry);
-    EXPECT_EQ(takes_ansi_sequences(entry.c_str()), expected);
+    EXPECT_EQ(takes_ansi_sequences(entry.c_str()), is_csi(library_cursor_motion(entry)));
   }
   ::rmdir(home);
 }

@@ -13,27 +13,19 @@
 
 namespace {
 
-bool starts_with(std::string_view name, std::string_view prefix) {
-  return name.substr(0, prefix.size()) == prefix;
-}
-
-// A family of names, alone or followed by "-" and a variant: "st-256color"
-// is of the family "st", "st52" (a VT52 emulation) is not.
+// A family of names, alone or followed by "-" and a variant: "vt52-basic"
+// is of the family "vt52", "vt520" is not.
 bool in_family(std::string_view name, std::string_view family) {
-  return starts_with(name, family) && (name.size() == family.size() || name[family.size()] == '-');
+  return name.starts_with(family) && (name.size() == family.size() || name[family.size()] == '-');
 }
-
-// The names nearly every session has, decided without the database, so that
-// a usual run reads no file for it.
-constexpr std::string_view ANSI_FAMILIES[] = {
-    "xterm",   "screen", "tmux",  "linux",     "rxvt", "vt100", "vt102", "vt220",   "vt320", "ansi",
-    "konsole", "gnome",  "putty", "alacritty", "foot", "kitty", "st",    "wezterm", "eterm"};
 
 // The compiled description's cursor_address, the 11th string capability.
 constexpr std::size_t CURSOR_ADDRESS = 10;
 constexpr std::uint16_t LEGACY_MAGIC = 0432;
 constexpr std::uint16_t WIDE_NUMBERS_MAGIC = 01036;  // numbers of 4 bytes
 constexpr std::size_t HEADER = 12;
+// The header's counts are signed: from here on they are negative.
+constexpr std::uint16_t NEGATIVE = 0x8000;
 // An entry's largest size; its string offsets are 15-bit.
 constexpr std::size_t LARGEST_ENTRY = 32768;
 
@@ -79,7 +71,8 @@ bool starts_with_csi(const std::uint8_t* text, std::size_t length) {
 }  // namespace
 
 // The header's counts are the file's own word: every section they place is
-// checked to lie inside the bytes there are.
+// checked to lie inside the bytes there are. A file whose counts do not fit
+// (negative, or past its end) is damaged, and read as no description.
 Description read_description(const std::uint8_t* bytes, std::size_t size) {
   if (size < HEADER) {
     return Description::UNREADABLE;
@@ -88,6 +81,11 @@ Description read_description(const std::uint8_t* bytes, std::size_t size) {
   if (magic != LEGACY_MAGIC && magic != WIDE_NUMBERS_MAGIC) {
     return Description::UNREADABLE;
   }
+  for (std::size_t count = 2; count < HEADER; count += 2) {
+    if (short_at(bytes, count) >= NEGATIVE) {
+      return Description::UNREADABLE;
+    }
+  }
   const std::size_t number_size = magic == LEGACY_MAGIC ? 2 : 4;
   std::size_t at = HEADER + short_at(bytes, 2) + short_at(bytes, 4);  // names, flags
   at += at % 2;  // the numbers start on an even byte
@@ -95,11 +93,14 @@ Description read_description(const std::uint8_t* bytes, std::size_t size) {
   const std::size_t strings = short_at(bytes, 8);
   const std::size_t table = at + strings * 2;
   const std::size_t table_end = table + short_at(bytes, 10);
-  if (strings <= CURSOR_ADDRESS || table_end > size) {
-    return Description::OTHER;
+  if (table_end > size) {
+    return Description::UNREADABLE;
+  }
+  if (strings <= CURSOR_ADDRESS) {
+    return Description::OTHER;  // an entry too short to have a cursor motion
   }
   const std::uint16_t offset = short_at(bytes, at + CURSOR_ADDRESS * 2);
-  if (offset >= 0x8000) {
+  if (offset >= NEGATIVE) {
     return Description::OTHER;  // absent or cancelled: no cursor motion at all
   }
   const std::size_t motion = table + offset;
@@ -114,6 +115,9 @@ namespace {
 // names nothing, and so is simply not found.
 class DescriptionPath {
  public:
+  // Only what is appended is written: a path is a few dozen bytes of the
+  // buffer, and a run puts several together.
+  DescriptionPath() { text_[0] = '\0'; }
   void append(std::string_view piece) {
     if (piece.size() >= sizeof text_ - length_) {
       fits_ = false;
@@ -127,7 +131,7 @@ class DescriptionPath {
   const char* c_str() const { return text_; }
 
  private:
-  char text_[4096] = {};
+  char text_[4096];
   std::size_t length_ = 0;
   bool fits_ = true;
 };
@@ -150,38 +154,36 @@ Description read_file(const char* path) {
   return got > 0 ? read_description(bytes, static_cast<std::size_t>(got)) : Description::UNREADABLE;
 }
 
-// A folder keeps a description under its name's first letter ("x/xterm")
-// or, on systems whose file names ignore case, under that letter's code in
-// hexadecimal ("78/xterm").
-Description find_in(std::string_view folder, std::string_view name) {
+// The folder of a name's descriptions inside a folder of the database.
+std::string_view subfolder(std::string_view name, FolderLayout layout, char (&code)[2]) {
+  if (layout == FolderLayout::FIRST_LETTER) {
+    return name.substr(0, 1);
+  }
   constexpr char DIGITS[] = "0123456789abcdef";
   const auto first = static_cast<unsigned char>(name[0]);
-  const char code[] = {DIGITS[first >> 4], DIGITS[first & 0xf]};
-  for (const std::string_view subfolder : {name.substr(0, 1), std::string_view(code, 2)}) {
-    DescriptionPath path;
-    for (const std::string_view piece :
-         {folder, std::string_view("/"), subfolder, std::string_view("/"), name}) {
-      path.append(piece);
-    }
-    if (const Description found = path.fits() ? read_file(path.c_str()) : Description::UNREADABLE;
-        found != Description::UNREADABLE) {
-      return found;
-    }
-  }
-  return Description::UNREADABLE;
+  code[0] = DIGITS[first >> 4];
+  code[1] = DIGITS[first & 0xf];
+  return {code, 2};
 }
 
-// The system's folders, searched after any others; /etc/terminfo alone is
-// the one an empty entry of TERMINFO_DIRS stands for.
-constexpr std::string_view SYSTEM_FOLDERS = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
-constexpr std::string_view LOCAL_FOLDER = "/etc/terminfo";
+Description find_in(std::string_view folder, std::string_view name, FolderLayout layout) {
+  char code[2] = {};
+  DescriptionPath path;
+  for (const std::string_view piece : {folder, std::string_view("/"), subfolder(name, layout, code),
+                                       std::string_view("/"), name}) {
+    path.append(piece);
+  }
+  return path.fits() ? read_file(path.c_str()) : Description::UNREADABLE;
+}
 
 // The first description found in a ":"-separated list of folders.
-Description find_in_list(std::string_view folders, std::string_view name) {
+Description find_in_list(std::string_view folders, std::string_view name,
+                         const DescriptionDatabase& database) {
   for (std::size_t start = 0; start <= folders.size();) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
     const std::string_view folder = folders.substr(start, end - start);
-    if (const Description found = find_in(folder.empty() ? LOCAL_FOLDER : folder, name);
+    if (const Description found =
+            find_in(folder.empty() ? database.local_folder : folder, name, database.layout);
         found != Description::UNREADABLE) {
       return found;
     }
@@ -195,7 +197,7 @@ std::string_view variable(const char* name) {
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-Description find_in_home(std::string_view name) {
+Description find_in_home(std::string_view name, FolderLayout layout) {
   const std::string_view home = variable("HOME");
   if (home.empty()) {
     return Description::UNREADABLE;
@@ -203,45 +205,54 @@ Description find_in_home(std::string_view name) {
   DescriptionPath folder;
   folder.append(home);
   folder.append("/.terminfo");
-  return folder.fits() ? find_in(folder.c_str(), name) : Description::UNREADABLE;
+  return folder.fits() ? find_in(folder.c_str(), name, layout) : Description::UNREADABLE;
 }
 
 // Looks where the terminal library looks, in its order: TERMINFO,
 // ~/.terminfo, the folders of TERMINFO_DIRS, and the system's folders last
 // whether or not TERMINFO_DIRS is set.
-Description look_up(std::string_view name) {
+Description look_up(std::string_view name, const DescriptionDatabase& database) {
   Description found = Description::UNREADABLE;
   if (const std::string_view own = variable("TERMINFO"); !own.empty()) {
-    found = find_in(own, name);
+    found = find_in(own, name, database.layout);
   }
   if (found == Description::UNREADABLE) {
-    found = find_in_home(name);
+    found = find_in_home(name, database.layout);
   }
   if (const std::string_view listed = variable("TERMINFO_DIRS");
       found == Description::UNREADABLE && !listed.empty()) {
-    found = find_in_list(listed, name);
+    found = find_in_list(listed, name, database);
   }
-  return found != Description::UNREADABLE ? found : find_in_list(SYSTEM_FOLDERS, name);
+  return found != Description::UNREADABLE ? found
+                                          : find_in_list(database.system_folders, name, database);
 }
 
 }  // namespace
 
-bool takes_ansi_sequences(const char* term) {
+// Debian's library, and every system's whose file names keep their case,
+// lays its folders out by first letter; where names ignore case, by code.
+const DescriptionDatabase SYSTEM_DATABASE = {
+    .local_folder = "/etc/terminfo",
+    .system_folders = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo",
+#if defined(__APPLE__) || defined(__CYGWIN__)
+    .layout = FolderLayout::HEX_CODE,
+#else
+    .layout = FolderLayout::FIRST_LETTER,
+#endif
+};
+
+bool takes_ansi_sequences(const char* term, const DescriptionDatabase& database) {
   if (term == nullptr || term[0] == '\0') {
     return false;
   }
   const std::string_view name = term;
-  if (in_family(name, "dumb") || in_family(name, "vt52")) {
-    return false;
+  // The library takes no name with a "/": it would be a path.
+  const bool named_like_a_file =
+      name.find('/') == std::string_view::npos && name != "." && name != "..";
+  if (const Description found =
+          named_like_a_file ? look_up(name, database) : Description::UNREADABLE;
+      found != Description::UNREADABLE) {
+    return found == Description::ANSI;
   }
-  for (const std::string_view family : ANSI_FAMILIES) {
-    if (in_family(name, family)) {
-      return true;
-    }
-  }
-  // The library takes no name with a "/" either: it would be a path.
-  if (name.find('/') != std::string_view::npos || name == "." || name == "..") {
-    return true;
-  }
-  return look_up(name) != Description::OTHER;
+  return !in_family(name, "dumb") && !in_family(name, "vt52");
 }
