@@ -377,6 +377,11 @@ TEST(WrapJoke, ChoosesAParagraphsBreaksAsAWhole) {
       {"over the lines it was made of", "aaaa bbbb cc\ndd ee ff\n", 10, 0,
        "aaaa bbbb\r\ncc dd\r\nee ff\r\n"},
       {"a hyphen's half is no word of two", "aa bb cc-dd\n", 8, 0, "aa bb\r\ncc-dd\r\n"},
+      {"a first word of one letter", "a bbbbb cc\n", 8, 3, "a\r\nbbbbb cc\r\n"},
+      {"blanks wider than the row leave half of it", "          aa bb\n", 8, 0,
+       "    aa\r\n    bb\r\n"},
+      {"a word wider than the row after blanks", "  abcdefghij\n", 6, 0,
+       "  abcd\r\n  efgh\r\n  ij\r\n"},
   };
   expect_rows(rows);
 }

@@ -1,5 +1,6 @@
 #include "collection/paragraph_rows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <tuple>
@@ -47,7 +48,7 @@ std::vector<RowStart> row_starts(std::string_view text, std::string_view breaks,
       ++dash_end;
     }
   }
-  std::size_t solid_end = 0;
+  std::size_t solid_end = !text.empty() && !is_blank(text[0]) ? 1 : 0;
   bool blank = false;
   bool blank_in_row = false;
   for (std::size_t at = 1; at <= text.size(); ++at) {
@@ -55,7 +56,8 @@ std::vector<RowStart> row_starts(std::string_view text, std::string_view breaks,
     const std::size_t row_room = row_start == 0 ? first_room : room;
     const bool end = at == text.size();
     const bool cut = !end && !is_blank(text[at]) && at - row_start >= row_room;
-    if (end || breaks[at] != '\0' || cut) {
+    // No row ends with only the blanks a line starts with.
+    if (end || (breaks[at] != '\0' && solid_end > 0) || cut) {
       starts.push_back({at, solid_end, blank, blank_in_row});
       blank = false;
       blank_in_row = false;
@@ -92,14 +94,12 @@ std::size_t first_word_end(std::string_view text, std::string_view breaks, std::
 // the starts within a row's room are looked at from each one.
 std::vector<std::size_t> best_breaks(const std::vector<RowStart>& starts, std::size_t first_room,
                                      std::size_t room) {
-  constexpr Cost UNREACHED{std::numeric_limits<std::size_t>::max(), 0, 0};
-  std::vector<Cost> best(starts.size(), UNREACHED);
+  // Every start is reached from the one before: a row holds at least the
+  // words up to the next.
+  std::vector<Cost> best(starts.size(), Cost{std::numeric_limits<std::size_t>::max(), 0, 0});
   std::vector<std::size_t> from(starts.size(), 0);
   best[0] = Cost{};
   for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-    if (best[i].one_word_rows == UNREACHED.one_word_rows) {
-      continue;  // inside the blanks a line starts with
-    }
     const std::size_t row_room = i == 0 ? first_room : room;
     bool blank_inside = false;  // a blank between two words of the row
     for (std::size_t j = i + 1; j < starts.size(); ++j) {
@@ -108,16 +108,14 @@ std::vector<std::size_t> best_breaks(const std::vector<RowStart>& starts, std::s
       if (end > starts[i].at + row_room) {
         break;
       }
-      if (end > starts[i].at) {  // not only the blanks a line starts with
-        Cost cost = best[i];
-        cost.one_word_rows += blank_inside ? 0 : 1;
-        const std::uint64_t left = starts[i].at + row_room - end;
-        cost.raggedness += j + 1 == starts.size() ? 0 : left * left;
-        ++cost.rows;
-        if (cost < best[j]) {
-          best[j] = cost;
-          from[j] = i;
-        }
+      Cost cost = best[i];
+      cost.one_word_rows += blank_inside ? 0 : 1;
+      const std::uint64_t left = starts[i].at + row_room - end;
+      cost.raggedness += j + 1 == starts.size() ? 0 : left * left;
+      ++cost.rows;
+      if (cost < best[j]) {
+        best[j] = cost;
+        from[j] = i;
       }
       blank_inside = blank_inside || starts[j].blank_before;
     }
@@ -133,9 +131,13 @@ std::vector<std::size_t> best_breaks(const std::vector<RowStart>& starts, std::s
 
 void set_paragraph(std::string_view text, const RowShape& shape, std::string& breaks,
                    std::string& out) {
-  find_line_breaks(text, breaks);
   const std::size_t room = shape.width - shape.indent.size();
   std::size_t first_room = shape.width - shape.first_used;
+  // Blanks a paragraph starts with leave at least half its first row to
+  // its words: a word never goes after a row of blanks alone.
+  const std::size_t blanks = std::min(text.find_first_not_of(BLANKS), text.size());
+  text.remove_prefix(blanks - std::min(blanks, first_room / 2));
+  find_line_breaks(text, breaks);
   std::string_view first_prefix;  // the number is out already
   // A first word too wide for the room after the number but not for a row
   // starts on the next row.
