@@ -26,6 +26,8 @@ echo "== rows of 20 columns or fewer left over from a line that goes on"
 "$collect" -q -f -o "$out/once.txt" "${fortunes[@]}" 2>/dev/null
 echo "one copy: $(LC_ALL=C awk -f bench/orphans.awk "$out/lines.txt" "$out/once.txt")"
 echo "--repeat: $(LC_ALL=C awk -f bench/orphans.awk "$out/lines.txt" "$out/anech.txt")"
+echo "== rows of one word the wrapping made"
+echo "one copy: $(LC_ALL=C awk -f bench/one_word_rows.awk "$out/lines.txt" "$out/once.txt")"
 
 # measure FIGURES NAME: what /usr/bin/time's format FIGURES gives for the
 # tool making a collection of $out/NAME.txt.
@@ -42,6 +44,13 @@ for input in different same; do
   measure "%M KiB at most" "$input"
   echo "  for a collection of $(stat -c %s "$out/tiny.txt") bytes"
 done
+echo "== all of fortunes-ru, once and with --repeat"
+/usr/bin/time -o "$out/time.txt" -f "once: %e s, %M KiB at most" \
+  "$collect" -q -f -o "$out/tiny.txt" "${fortunes[@]}"
+cat "$out/time.txt"
+/usr/bin/time -o "$out/time.txt" -f "--repeat: %e s, %M KiB at most" \
+  "$collect" -q -f --repeat -o "$out/tiny.txt" "${fortunes[@]}"
+cat "$out/time.txt"
 echo "== one line without breaks"
 awk 'BEGIN { for (i = 0; i < 10485760; i++) printf "ж" }' > "$out/word.txt"
 awk 'BEGIN { printf "а"; for (i = 0; i < 5242880; i++) printf " "; print "б" }' > "$out/blanks.txt"

@@ -82,8 +82,8 @@ TEST(CollectLayout, ReflowsLinesThatGoOnAndKeepsTheBreaksAJokeMeans) {
             "2. - Открывай, сосед, у нас тут разговор на полчаса, не меньше, а то и больше,\r\n"
             "и ещё\r\n"
             "- Кто там?\r\n"
-            "Он запел, и в этот вечер все соседи слушали его песню долго и терпеливо, до\r\n"
-            "конца.\r\n"
+            "Он запел, и в этот вечер все соседи слушали его песню долго и терпеливо,\r\n"
+            "до конца.\r\n"
             "Я помню чудное мгновенье,\r\n"
             "Передо мной явилась ты,\r\n"
             "\r\n"));
@@ -113,25 +113,114 @@ TEST(CollectLayout, ReflowLeavesNoWordAloneInItsSentence) {
             "%\n");
   const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"),
+            cp866("1. - Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко\r\n"
+                  "  разбивала рукой кирпич?\r\n"
+                  "\r\n"
+                  "2. Если помимо написанного не существует больше ни истины, ни добра, значит,\r\n"
+                  "Бог - это всего лишь книга?\r\n"
+                  "\r\n"
+                  "3. Грех, если женщина выглядит менее красивой, чем могла бы быть. -\r\n"
+                  "М. Сервантес\r\n"
+                  "Женщина не должна скрывать свою красоту.\r\n"
+                  "\r\n"
+                  "4. Есть лишь два радикальных способа борьбы со старостью - молодость\r\n"
+                  "и смертность\r\n"
+                  "\t\t-- из записной книжки\r\n"
+                  "\r\n"
+                  "5. Он сказал мне тогда слова, которые я запомнил на всю жизнь, слово в\r\n"
+                  "слово, вот\r\n"
+                  "    Жизнь прожить - не поле перейти.\r\n"
+                  "\r\n"));
+}
+
+// A paragraph's breaks are chosen over the whole paragraph: a saying the
+// number pushes over by a word takes the word before it down too, and the
+// rows of a paragraph its writer wrapped even out so that its last word is
+// not left alone; a paragraph that fits one row stays one.
+TEST(CollectLayout, ReflowChoosesAParagraphsBreaksAsAWhole) {
+  TempDir dir;
+  dir.write("in.txt",
+            "Переходный возраст - это когда мужчина неспешно переходит от одной женщины к "
+            "другой.\n"
+            "%\n"
+            "Где добыть самую правдивую истину о любви? Не спросить ли мудрецов? Но если бы\n"
+            "мудрец познал любовь, остался ли бы он по-прежнему мудрецом? Не лучше ли спросить\n"
+            "медиков? Но любовь не болезнь. Не спросить ли влюблённых? Но человек, исполненный\n"
+            "любви, захочет ли он анализировать себя для ответа на этот ваш вопрос?\n"
+            "Или тех, которые были влюблены и теперь уже разлюбили?\n"
+            "%\n"
+            "Ничто так не украшает квартиру, как довольная жена и накрытый к ужину стол.\n"
+            "%\n");
+  const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(
+      dir.read("anech.txt"),
+      cp866("1. Переходный возраст - это когда мужчина неспешно переходит от одной женщины\r\n"
+            "к другой.\r\n"
+            "\r\n"
+            "2. Где добыть самую правдивую истину о любви? Не спросить ли мудрецов? Но\r\n"
+            "если бы мудрец познал любовь, остался ли бы он по-прежнему мудрецом? Не лучше\r\n"
+            "ли спросить медиков? Но любовь не болезнь. Не спросить ли влюблённых? Но\r\n"
+            "человек, исполненный любви, захочет ли он анализировать себя для ответа на этот\r\n"
+            "ваш вопрос?\r\n"
+            "Или тех, которые были влюблены и теперь уже разлюбили?\r\n"
+            "\r\n"
+            "3. Ничто так не украшает квартиру, как довольная жена и накрытый к ужину стол.\r\n"
+            "\r\n"));
+}
+
+// Every row the reflow makes carries its paragraph's indent: a speaker's
+// line continued at its hanging indent, and a paragraph indented four
+// blanks.
+TEST(CollectLayout, ReflowKeepsTheIndentOnEveryRow) {
+  TempDir dir;
+  dir.write("in.txt",
+            "- Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко разбивала\n"
+            "  рукой кирпич, а потом ещё и доску толщиной в ладонь, и всё это одной левой "
+            "рукой?\n"
+            "- Тем, что девочка японская, а кирпич - отечественный.\n"
+            "%\n"
+            "Из правил для новичков:\n"
+            "    Если первый участник группы преодолел реку, не замочив при этом ноги, все\n"
+            "    остальные участники похода обязательно промокнут, даже если пойдут по мосту.\n"
+            "%\n");
+  const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(
       dir.read("anech.txt"),
       cp866("1. - Вот вы отрицаете биополе. А чем объяснить, что японская девочка легко\r\n"
-            "разбивала рукой кирпич?\r\n"
+            "  разбивала рукой кирпич, а потом ещё и доску толщиной в ладонь, и всё это\r\n"
+            "  одной левой рукой?\r\n"
+            "- Тем, что девочка японская, а кирпич - отечественный.\r\n"
             "\r\n"
-            "2. Если помимо написанного не существует больше ни истины, ни добра, значит,\r\n"
-            "Бог - это всего лишь книга?\r\n"
-            "\r\n"
-            "3. Грех, если женщина выглядит менее красивой, чем могла бы быть. - М.\r\n"
-            "Сервантес\r\n"
-            "Женщина не должна скрывать свою красоту.\r\n"
-            "\r\n"
-            "4. Есть лишь два радикальных способа борьбы со старостью - молодость и\r\n"
-            "смертность\r\n"
-            "\t\t-- из записной книжки\r\n"
-            "\r\n"
-            "5. Он сказал мне тогда слова, которые я запомнил на всю жизнь, слово в слово,\r\n"
-            "вот\r\n"
-            "    Жизнь прожить - не поле перейти.\r\n"
+            "2. Из правил для новичков:\r\n"
+            "    Если первый участник группы преодолел реку, не замочив при этом ноги, все\r\n"
+            "    остальные участники похода обязательно промокнут, даже если пойдут\r\n"
+            "    по мосту.\r\n"
+            "\r\n"));
+}
+
+// Verse stays verse: lines that start with capitals, however long, keep
+// their breaks; one too wide wraps on its own, its rest indented, and the
+// next line starts its own row.
+TEST(CollectLayout, VerseKeepsItsLines) {
+  TempDir dir;
+  dir.write("in.txt",
+            "Я помню чудное мгновенье: передо мной явилась ты в вечернем свете зари вдали\n"
+            "Как мимолётное виденье, как гений чистой красоты\n"
+            "В томленьях грусти безнадежной, в тревогах шумной суеты и в разговорах за столом\n"
+            "Звучал мне долго голос нежный и снились милые черты.\n"
+            "%\n");
+  const CollectResult outcome = run_collect(dir, {{"-q", "in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(
+      dir.read("anech.txt"),
+      cp866("1. Я помню чудное мгновенье: передо мной явилась ты в вечернем свете зари вдали\r\n"
+            "Как мимолётное виденье, как гений чистой красоты\r\n"
+            "В томленьях грусти безнадежной, в тревогах шумной суеты и в разговорах\r\n"
+            "  за столом\r\n"
+            "Звучал мне долго голос нежный и снились милые черты.\r\n"
             "\r\n"));
 }
 
@@ -200,20 +289,26 @@ TEST(CollectLayout, RepeatLeavesTwentyRowsAfterTheFarthestJump) {
   }
 }
 
-// A list of a joke's own, after an empty line, stays in the joke: the
-// collection read back gives the same collection, and --check counts a
-// run that starts at the list as one inside a joke.
+// A list of a joke's own, after an empty line, stays in the joke, its items
+// lined up: the collection read back gives the same collection, and --check
+// counts a run that starts at the list as one inside a joke.
 TEST(CollectLayout, AJokesOwnListStaysInIt) {
   TempDir dir;
-  dir.write("in.txt", "Rules:\n\n1. No arguing.\n2. See 1.\n%\nSecond joke\n%\n");
+  dir.write("in.txt",
+            "Rules:\n\n1. No arguing.\n2. See 1.\n%\nSecond joke\n%\n"
+            "Rules:\n1. No arguing.\n   Never.\n\n2. See 1.\n%\n");
   ASSERT_EQ(run_collect(dir, {{"-q", "-o", "once.txt", "in.txt"}}).status, 0);
   const std::string once = dir.read("once.txt");
-  EXPECT_EQ(once, "1. Rules:\r\n\r\n 1. No arguing.\r\n2. See 1.\r\n\r\n2. Second joke\r\n\r\n");
+  // Its items line up, whichever of them needs the blank.
+  EXPECT_EQ(once,
+            "1. Rules:\r\n\r\n 1. No arguing.\r\n 2. See 1.\r\n\r\n"
+            "2. Second joke\r\n\r\n"
+            "3. Rules:\r\n 1. No arguing.\r\n   Never.\r\n\r\n 2. See 1.\r\n\r\n");
   ASSERT_EQ(run_collect(dir, {{"-q", "-o", "twice.txt", "once.txt"}}).status, 0);
   EXPECT_EQ(dir.read("twice.txt"), once);
   ASSERT_EQ(run_collect(dir, {{"-q", "--repeat", "-o", "full.txt", "in.txt"}}).status, 0);
   const CollectResult check = run_collect(dir, {{"--check", "full.txt"}});
-  EXPECT_NE(check.out.find(" (2 different)\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find(" (3 different)\n"), std::string::npos) << check.out;
   EXPECT_EQ(check.out.find("runs that start at a number inside a joke: 0.000%"), std::string::npos)
       << check.out;
 }

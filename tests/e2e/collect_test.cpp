@@ -668,8 +668,8 @@ TEST(Collect, WrapsAt79ColumnsUnlessTold) {
       {"by default",
        {"in.txt"},
        words,
-       "1. abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\r\n"
-       "ab\r\n\r\n"},
+       "1. abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\r\n"
+       "abcd ab\r\n\r\n"},
       {"--wrap 80", {"--wrap", "80", "in.txt"}, words, "1. " + words + "\r\n\r\n"},
       {"--wrap 0",
        {"--wrap", "0", "in.txt"},

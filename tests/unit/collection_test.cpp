@@ -71,6 +71,35 @@ std::vector<std::string> jokes_of(std::string_view text, bool collection = false
   return jokes;
 }
 
+// A joke's lines, the width and the columns the number takes, and the rows
+// they make.
+struct WrapRow {
+  const char* name;
+  std::string lines;
+  std::size_t width;
+  std::size_t used;
+  std::string rows;
+};
+
+template <std::size_t N>
+void expect_rows(const WrapRow (&rows)[N]) {
+  for (const WrapRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out;
+    wrap_joke(row.lines, row.width, row.used, out);
+    EXPECT_EQ(out, row.rows);
+  }
+}
+
+// Rows written with LF, as the collection has them: with CR LF.
+std::string crlf(std::string_view rows) {
+  std::string out;
+  for (const char c : rows) {
+    out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(SplitJokes, FortuneFilesAndParagraphs) {
@@ -310,14 +339,7 @@ TEST(Cp866Encoder, GivesEveryCharacterItLacksItsLookAlike) {
 }
 
 TEST(WrapJoke, BreaksRowsWhereTheLanguageAllows) {
-  struct Row {
-    const char* name;
-    std::string lines;
-    std::size_t width;
-    std::size_t used;
-    std::string rows;
-  };
-  const Row rows[] = {
+  const WrapRow rows[] = {
       {"fits", "one two\n", 7, 0, "one two\r\n"},
       {"breaks at the blank, which goes", "one two three\n", 7, 0, "one two\r\nthree\r\n"},
       {"a run of blanks at the break goes", "one   two\n", 5, 0, "one\r\ntwo\r\n"},
@@ -333,16 +355,35 @@ TEST(WrapJoke, BreaksRowsWhereTheLanguageAllows) {
       {"a wide word starts a row of its own", "ab cdefghij\n", 4, 0, "ab\r\ncdef\r\nghij\r\n"},
       {"a wide word starts after the number", "abcdefgh\n", 5, 3, "ab\r\ncdefg\r\nh\r\n"},
       {"a word that fits a row leaves the number", "abcde\n", 5, 3, "\r\nabcde\r\n"},
-      {"indentation stays where it fits", "  ab cd\n", 5, 0, "  ab\r\ncd\r\n"},
+      {"an indent goes on every row", "  ab cd\n", 5, 0, "  ab\r\n  cd\r\n"},
       {"an empty line", "\n", 5, 0, "\r\n"},
       {"width 0 keeps the lines", "one two three\nfour\n", 0, 0, "one two three\r\nfour\r\n"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    std::string out;
-    wrap_joke(row.lines, row.width, row.used, out);
-    EXPECT_EQ(out, row.rows);
-  }
+  expect_rows(rows);
+}
+
+// A paragraph's breaks are chosen over the whole paragraph: no row of one
+// word where another break avoids it, then the least raggedness, then the
+// fewest rows.
+TEST(WrapJoke, ChoosesAParagraphsBreaksAsAWhole) {
+  const WrapRow rows[] = {
+      {"a paragraph that fits stays one row", "aa bb cc dd\n", 11, 0, "aa bb cc dd\r\n"},
+      {"the number pushes a word over: two go down", "aa bb cc dd\n", 11, 3, "aa bb\r\ncc dd\r\n"},
+      {"the last row of one word gets the one before", "aa bb cc dd\n", 8, 0, "aa bb\r\ncc dd\r\n"},
+      {"unless that leaves one word alone before it", "aaa bbb ccc\n", 8, 0, "aaa bbb\r\nccc\r\n"},
+      {"even rows rather than a full one and a short one", "aaa bb cc ddddd\n", 6, 0,
+       "aaa\r\nbb cc\r\nddddd\r\n"},
+      {"one word a row where no break avoids it", "aaaaaa bbbbbb\n", 8, 0, "aaaaaa\r\nbbbbbb\r\n"},
+      {"over the lines it was made of", "aaaa bbbb cc\ndd ee ff\n", 10, 0,
+       "aaaa bbbb\r\ncc dd\r\nee ff\r\n"},
+      {"a hyphen's half is no word of two", "aa bb cc-dd\n", 8, 0, "aa bb\r\ncc-dd\r\n"},
+      {"a first word of one letter", "a bbbbb cc\n", 8, 3, "a\r\nbbbbb cc\r\n"},
+      {"blanks wider than the row leave half of it", "          aa bb\n", 8, 0,
+       "    aa\r\n    bb\r\n"},
+      {"a word wider than the row after blanks", "  abcdefghij\n", 6, 0,
+       "  abcd\r\n  efgh\r\n  ij\r\n"},
+  };
+  expect_rows(rows);
 }
 
 // What is left of a wrapped line goes on in the next where that continues
@@ -362,8 +403,8 @@ TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
       {"a dash and a small letter go on", "aaaa bbbb cc\n- dd\n", "aaaa bbbb\ncc - dd\n"},
       {"an indented line", "aaaa bbbb cc\n\tdd\n", "aaaa bbbb\ncc\n\tdd\n"},
       {"an indented dash", "aaaa bbbb cc\n  - dd\n", "aaaa bbbb\ncc\n  - dd\n"},
-      {"a speaker's hanging indent", "- aa bbbb cc\n  dd\n", "- aa bbbb\ncc dd\n"},
-      {"an indented paragraph", " aaa bbbb cc\n dd\n", " aaa bbbb\ncc dd\n"},
+      {"a speaker's hanging indent", "- aa bbbb cc\n  dd\n", "- aa bbbb\n  cc dd\n"},
+      {"an indented paragraph", " aaa bbbb cc\n dd\n", " aaa bbbb\n cc dd\n"},
       {"two TABs are no hanging indent", "- aa bbbb cc\n\t\tdd\n", "- aa bbbb\ncc\n\t\tdd\n"},
       {"an empty line", "aaaa bbbb cc\n\ndd\n", "aaaa bbbb\ncc\n\ndd\n"},
       {"Cyrillic small letters", "aaaa bbbb cc\n\xE0\xA0\n", "aaaa bbbb\ncc \xE0\xA0\n"},
@@ -374,16 +415,13 @@ TEST(WrapJoke, ReflowsLinesThatContinueOneAnother) {
     SCOPED_TRACE(row.name);
     std::string out;
     wrap_joke(row.lines, 10, 0, out);
-    std::string expected;
-    for (const char c : row.rows) {
-      expected += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out, crlf(row.rows));
   }
 }
 
 // A long line that ends no sentence was wrapped by its writer: the next
-// goes on with it even after a capital; after a sentence's end it does not.
+// goes on with it even after a capital, unless the lines are verse; after a
+// sentence's end it does not.
 TEST(WrapJoke, ReflowsLongLinesThatEndNoSentence) {
   const std::string prose(PROSE_LINE - 5, 'a');
   std::string out;
@@ -392,6 +430,12 @@ TEST(WrapJoke, ReflowsLongLinesThatEndNoSentence) {
   out.clear();
   wrap_joke(prose + " bbbb c.\nDd\n", PROSE_LINE, 0, out);
   EXPECT_EQ(out, prose + " bbbb\r\nc.\r\nDd\r\n");
+  // Verse: lines that start with capitals, three in a row, keep their
+  // breaks; the rest of one too wide is indented.
+  const std::string verse = "A" + prose.substr(1);
+  out.clear();
+  wrap_joke(verse + " bbbb cc\nDd\nEe\n", PROSE_LINE, 0, out);
+  EXPECT_EQ(out, verse + " bbbb\r\n  cc\r\nDd\r\nEe\r\n");
 }
 
 // A name at a long line's end after an initial, a dash or a stand-in '?' is

@@ -1,5 +1,7 @@
 #include "collection/numbered_joke.h"
 
+#include <vector>
+
 #include "collection/wrap.h"
 
 namespace {
@@ -9,19 +11,33 @@ constexpr std::string_view DIGITS = "0123456789";
 // A joke's own line after an empty one that reads as a joke number (a list
 // of its own: "1. ...") would start a joke of its own when the collection is
 // read back; a blank before it keeps it in its joke (split_jokes takes the
-// blank off again).
+// blank off again). Its list's other items get the blank too, so that they
+// line up: those of its part of the joke (between empty lines) and of the
+// part before it, the joke's first line aside, which follows the number.
 std::string keep_lists_in_joke(std::string_view lines) {
-  std::string kept;
-  bool after_empty = false;
+  std::vector<std::string_view> line;
+  std::vector<std::size_t> part;  // the part of the joke each line is in
+  std::vector<bool> list_part;    // whether a part starts with an item that needs the blank
+  list_part.push_back(false);
   for (std::size_t at = 0; at < lines.size();) {
     const std::size_t end = std::min(lines.find('\n', at), lines.size());
-    const std::string_view line = lines.substr(at, end - at);
-    if (after_empty && number_length(line) > 0) {
+    line.push_back(lines.substr(at, end - at));
+    if (line.back().empty()) {
+      list_part.push_back(false);
+    } else if (line.size() > 1 && line[line.size() - 2].empty()) {
+      list_part.back() = number_length(line.back()) > 0;
+    }
+    part.push_back(list_part.size() - 1);
+    at = end + 1;
+  }
+  std::string kept;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const std::size_t own = part[k];
+    const bool in_list = list_part[own] || (own + 1 < list_part.size() && list_part[own + 1]);
+    if (k > 0 && in_list && number_length(line[k]) > 0) {
       kept += ' ';
     }
-    kept += lines.substr(at, end + 1 - at);
-    after_empty = line.empty();
-    at = end + 1;
+    kept.append(line[k]).append(k + 1 < line.size() || lines.ends_with('\n') ? "\n" : "");
   }
   return kept;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "collection/line_breaks.h"
+#include "collection/paragraph_rows.h"
 #include "collection/text_bytes.h"
 
 namespace {
+
+using Lines = std::vector<std::string_view>;
 
 constexpr std::string_view LINE_END = "\r\n";
 
@@ -116,104 +118,101 @@ bool continues(std::string_view line, std::string_view next) {
          (line.size() >= PROSE_LINE && !ends_sentence(line) && !ends_with_attribution(line));
 }
 
-// A text with its break flags, being cut into rows.
-struct Text {
-  std::string_view bytes;
-  std::string_view breaks;
-};
-
-std::size_t trimmed_end(std::string_view bytes, std::size_t from, std::size_t to) {
-  while (to > from && is_blank(bytes[to - 1])) {
-    --to;
-  }
-  return to;
-}
-
-// Where the row that starts at `from` with `room` columns ends: the last
-// break before which the text fits; from when none does. The row's end
-// without its trailing blanks is kept as the row grows, so a long run of
-// blanks is passed once.
-std::size_t last_fitting_break(const Text& text, std::size_t from, std::size_t room) {
-  std::size_t best = from;
-  std::size_t end = from;
-  for (std::size_t at = from + 1; at < text.bytes.size(); ++at) {
-    if (!is_blank(text.bytes[at - 1])) {
-      end = at;
-    }
-    if (end - from > room) {
-      break;
-    }
-    if (text.breaks[at] != '\0' && end > from) {
-      best = at;
-    }
-  }
-  return best;
-}
-
-// The next break after from, looked for no farther than until: a row asks
-// only whether its first word fits, so a line without breaks (megabytes of
-// one word) costs a row's width a row, not the rest of the line.
-std::size_t next_break(const Text& text, std::size_t from, std::size_t until) {
-  const std::size_t end = std::min(until, text.bytes.size());
-  std::size_t at = from + 1;
-  while (at < end && text.breaks[at] == '\0') {
-    ++at;
-  }
-  return at;
-}
-
-void end_row(std::string& out) {
-  out += LINE_END;
-}
-
-// Cuts line into rows; the first starts after `column` columns. Every row
-// but the last is written; the last is returned, for the caller to end or
-// to carry on into the next line. Only a line that needs cutting is looked
-// at for its breaks (into breaks).
-std::string_view cut_rows(std::string_view line, std::size_t width, std::size_t column,
-                          std::string& breaks, std::string& out) {
-  // Blanks at a row's end are not kept: on the screen they would count
-  // towards its width all the same.
-  if (const std::size_t end = trimmed_end(line, 0, line.size()); end <= width - column) {
-    return line.substr(0, end);
-  }
-  find_line_breaks(line, breaks);
-  const Text text{line, breaks};
-  const std::size_t line_end = trimmed_end(line, 0, line.size());
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t room = width - column;
-    if (const std::size_t end = std::max(from, line_end); end - from <= room) {
-      return text.bytes.substr(from, end - from);
-    }
-    std::size_t cut = last_fitting_break(text, from, room);
-    if (cut == from) {
-      // The first word does not fit: it starts a row of its own if it fits
-      // one, and only a word wider than a row is split.
-      const std::size_t word =
-          trimmed_end(text.bytes, from, next_break(text, from, from + width + 1)) - from;
-      cut = word <= width && column > 0 ? from : from + room;
-    }
-    out.append(text.bytes.substr(from, trimmed_end(text.bytes, from, cut) - from));
-    end_row(out);
-    from = cut;
-    while (from < text.bytes.size() && is_blank(text.bytes[from])) {
-      ++from;
-    }
-    column = 0;
-  }
-}
-
-// What joins what is left of a line to the next: a blank, but nothing after
-// a hyphen within a word ("какой-" and "нибудь" are one word again).
-std::string_view joint(std::string_view carried) {
-  const bool hyphen = carried.size() >= 2 && carried.back() == '-' &&
-                      !is_blank(carried[carried.size() - 2]) && carried[carried.size() - 2] != '-';
+// What joins a line to the next in their paragraph: a blank, but nothing
+// after a hyphen within a word ("какой-" and "нибудь" are one word again).
+std::string_view joint(std::string_view before) {
+  const bool hyphen = before.size() >= 2 && before.back() == '-' &&
+                      !is_blank(before[before.size() - 2]) && before[before.size() - 2] != '-';
   return hyphen ? "" : " ";
 }
 
-std::vector<std::string_view> split_lines(std::string_view lines) {
-  std::vector<std::string_view> split;
+std::size_t trimmed_size(std::string_view line) {
+  const std::size_t last = line.find_last_not_of(BLANKS);
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+std::string_view trimmed(std::string_view line) {
+  return line.substr(0, trimmed_size(line));
+}
+
+bool starts_with_capital(std::string_view line) {
+  const std::size_t at = blanks_of(line);
+  return at < line.size() && is_capital_letter(line[at]);
+}
+
+// Whether the `count` lines from `first` (all within lines) read as verse:
+// each starts with a capital letter, all at one indent, and only the last
+// may end a sentence.
+bool capital_run(const Lines& lines, std::size_t first, std::size_t count) {
+  const std::size_t last = first + count - 1;
+  for (std::size_t k = first; k <= last; ++k) {
+    if (!starts_with_capital(lines[k]) || blanks_of(lines[k]) != blanks_of(lines[first]) ||
+        (k < last && ends_sentence(trimmed(lines[k])))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Verse: three lines or more in a row that read so. Lines `first` and
+// `first + 1` are among them.
+bool in_verse(const Lines& lines, std::size_t first) {
+  constexpr std::size_t RUN = 3;
+  const bool with_one_before = first > 0 && capital_run(lines, first - 1, RUN);
+  const bool with_one_after = first + RUN <= lines.size() && capital_run(lines, first, RUN);
+  return with_one_before || with_one_after;
+}
+
+bool is_verse_line(const Lines& lines, std::size_t k) {
+  return (k + 1 < lines.size() && in_verse(lines, k)) || (k > 0 && in_verse(lines, k - 1));
+}
+
+// Whether the paragraph of line k goes on in line k + 1. A verse line does
+// not take the next that fits a row: the writer broke it there on purpose,
+// however long the line.
+bool goes_on(const Lines& lines, std::size_t k, std::size_t width) {
+  if (k + 1 >= lines.size() || !continues(lines[k], lines[k + 1])) {
+    return false;
+  }
+  return !(in_verse(lines, k) && trimmed_size(lines[k + 1]) <= width);
+}
+
+// Whether a line taken into a paragraph passes its words on to the next as
+// well: a long one, wrapped by its writer, or one that had no room for the
+// last word of the line before in front of it.
+bool passes_on(std::string_view before, std::string_view line, std::size_t width) {
+  const std::string_view text = trimmed(before);
+  const std::size_t last_word = text.size() - (text.find_last_of(BLANKS) + 1);  // npos + 1 is 0
+  return trimmed_size(line) >= PROSE_LINE || trimmed_size(line) + 1 + last_word > width;
+}
+
+// The last line of the paragraph that starts with line `first`, too wide.
+std::size_t paragraph_end(const Lines& lines, std::size_t first, std::size_t width) {
+  std::size_t last = first;
+  while (goes_on(lines, last, width) &&
+         (last == first || passes_on(lines[last - 1], lines[last], width))) {
+    ++last;
+  }
+  return last;
+}
+
+// What the rows of a paragraph after its first start with: the blanks its
+// second line starts with, or with one line its own, two more for verse (a
+// verse line's rest reads as its rest, not as a line of its own). At most
+// half a row.
+std::string paragraph_indent(const Lines& lines, std::size_t first, std::size_t last,
+                             std::size_t width) {
+  const std::string_view line = lines[last > first ? first + 1 : first];
+  std::string indent(line.substr(0, blanks_of(line)));
+  if (last == first && is_verse_line(lines, first)) {
+    indent += "  ";
+  }
+  indent.resize(std::min(indent.size(), width / 2));
+  return indent;
+}
+
+Lines split_lines(std::string_view lines) {
+  Lines split;
   for (std::size_t at = 0; at < lines.size();) {
     const std::size_t end = lines.find('\n', at);
     split.push_back(lines.substr(at, end - at));
@@ -222,36 +221,34 @@ std::vector<std::string_view> split_lines(std::string_view lines) {
   return split;
 }
 
+void end_row(std::string& out) {
+  out += LINE_END;
+}
+
 }  // namespace
 
-void wrap_joke(std::string_view lines, std::size_t width, std::size_t used, std::string& out) {
-  const std::vector<std::string_view> line = split_lines(lines);
-  std::size_t column = used;
-  std::string carried;  // what was left of the line before, going on in this one
+void wrap_joke(std::string_view joke_lines, std::size_t width, std::size_t used, std::string& out) {
+  const Lines lines = split_lines(joke_lines);
   std::string joined;
   std::string breaks;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (width == 0) {
-      out.append(line[i]);
+  for (std::size_t k = 0; k < lines.size();) {
+    const std::size_t room = width - (k == 0 ? used : 0);
+    if (width == 0 || trimmed_size(lines[k]) <= room) {
+      // Blanks at a row's end are not kept: on the screen they would count
+      // towards its width all the same.
+      out.append(width == 0 ? lines[k] : trimmed(lines[k]));
       end_row(out);
+      ++k;
       continue;
     }
-    std::string_view text = line[i];
-    if (!carried.empty()) {
+    const std::size_t last = paragraph_end(lines, k, width);
+    joined.assign(trimmed(lines[k]));
+    for (std::size_t next = k + 1; next <= last; ++next) {
       // A hanging indent's blanks give way to the joint.
-      const std::string_view going_on = line[i].substr(blanks_of(line[i]));
-      joined.assign(carried).append(joint(carried)).append(going_on);
-      text = joined;
+      joined.append(joint(joined)).append(trimmed(lines[next]).substr(blanks_of(lines[next])));
     }
-    const std::size_t before = out.size();
-    const std::string_view last = cut_rows(text, width, column, breaks, out);
-    column = 0;
-    if (out.size() != before && i + 1 < line.size() && continues(line[i], line[i + 1])) {
-      carried.assign(last);
-    } else {
-      out.append(last);
-      end_row(out);
-      carried.clear();
-    }
+    const std::string indent = paragraph_indent(lines, k, last, width);
+    set_paragraph(joined, RowShape{width, k == 0 ? used : 0, indent}, breaks, out);
+    k = last + 1;
   }
 }
