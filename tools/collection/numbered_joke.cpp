@@ -1,10 +1,9 @@
 #include "collection/numbered_joke.h"
 
+#include "collection/joke_starts.h"
 #include "collection/wrap.h"
 
 namespace {
-
-constexpr std::string_view DIGITS = "0123456789";
 
 // A joke's own line after an empty one that reads as a joke number (a list
 // of its own: "1. ...") would start a joke of its own when the collection is
@@ -12,35 +11,20 @@ constexpr std::string_view DIGITS = "0123456789";
 // blank off again).
 std::string keep_lists_in_joke(std::string_view lines) {
   std::string kept;
-  bool after_empty = false;
+  // The joke's first line follows its number.
+  JokeStarts starts(false);
   for (std::size_t at = 0; at < lines.size();) {
-    const std::size_t end = std::min(lines.find('\n', at), lines.size());
-    const std::string_view line = lines.substr(at, end - at);
-    if (after_empty && number_length(line) > 0) {
+    const TextRow row = row_at(lines, at);
+    if (starts.next_row(lines.substr(at, row.end - at)) > 0) {
       kept += ' ';
     }
-    kept += lines.substr(at, end + 1 - at);
-    after_empty = line.empty();
-    at = end + 1;
+    kept += lines.substr(at, row.next - at);
+    at = row.next;
   }
   return kept;
 }
 
 }  // namespace
-
-std::size_t number_length(std::string_view line) {
-  const std::size_t digits = line.find_first_not_of(DIGITS);
-  if (digits == 0 || digits == std::string_view::npos || line[digits] != '.') {
-    return 0;
-  }
-  if (line.size() == digits + 1) {
-    return digits + 1;
-  }
-  if (DIGITS.find(line[digits + 1]) != std::string_view::npos) {
-    return 0;
-  }
-  return line[digits + 1] == ' ' ? digits + 2 : digits + 1;
-}
 
 void append_numbered(const JokeStore& jokes, std::size_t joke, std::size_t number,
                      std::size_t wrap_width, std::string& out) {
