@@ -444,7 +444,6 @@ TEST(MakeCollection, FromInputBytesToCollection) {
   EXPECT_EQ(collection.bytes, "1. \x90\xA0\xA7\r\n\xA4\xA2\xA0 ?\r\n\r\n2. ??b\r\nc\r\n\r\n");
   EXPECT_EQ(collection.repeats, 1U);
   EXPECT_EQ(collection.replaced, 1U);
-  EXPECT_EQ(collection.invalid, 2U);
   EXPECT_EQ(collection.controls, 1U);
 }
 

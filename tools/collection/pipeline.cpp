@@ -6,6 +6,7 @@
 #include "collection/collection_runs.h"
 #include "collection/numbered_joke.h"
 #include "collection/place.h"
+#include "collection/select.h"
 #include "collection/split.h"
 #include "collection/whole_numbers.h"
 #include "collection/wrap.h"
@@ -96,17 +97,25 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
     const std::size_t lacked = encoder.encode_joke(joke, encoded);
     replaced += jokes.add(encoded) ? lacked : 0;
   };
-  std::size_t invalid = 0;
   std::size_t controls = 0;
   for (const Input& input : inputs) {
     const CleanText clean = clean_text(input.text);
     split_jokes(clean.text, input.kind == InputKind::COLLECTION, keep);
-    invalid += clean.invalid;
     controls += clean.controls;
   }
-  Collection collection = build_collection(jokes, layout);
+  Collection collection;
+  if (layout.select) {
+    const Selection selection = select_jokes(jokes, *layout.select, layout.wrap_width);
+    layout.repeat_to_size = SAFE_SIZE;
+    layout.at_most = false;
+    collection = build_collection(selection.kept, layout);
+    collection.left_out = jokes.size() - selection.kept.size();
+    collection.repeats = jokes.repeats();
+    collection.turn = selection.turn;
+  } else {
+    collection = build_collection(jokes, layout);
+  }
   collection.replaced = replaced;
-  collection.invalid = invalid;
   collection.controls = controls;
   return collection;
 }
