@@ -63,10 +63,10 @@ void print_help() {
       "                     not UTF-8; a FILE with a byte-order mark is read as the\n"
       "                     UTF-8 or UTF-16 it marks, one that is valid UTF-8 with\n"
       "                     more than ASCII as UTF-8 (with a note)\n"
-      "  -c, --check        print what runs of jokes would do with COLLECTION, read\n"
-      "                     as far as they reach: the runs that end with code 100,\n"
-      "                     start inside a joke or at a cut number, the jokes that\n"
-      "                     never come first, rows too wide, control bytes\n"
+      "  -c, --check        print what runs of jokes would do with COLLECTION (its\n"
+      "                     first %zu MiB): the runs that end with code 100, start\n"
+      "                     inside a joke or at a cut number, the jokes that never\n"
+      "                     come first, rows too wide, control bytes\n"
       "  -f, --force        replace the output file if it exists: only a regular\n"
       "                     file that is none of the inputs\n"
       "  -q, --quiet        print no summary, no note and no warning\n"
@@ -80,7 +80,7 @@ void print_help() {
       "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe,\n"
       "3 when all is sound but some joke can never come first.\n",
       PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH,
-      SAFE_SIZE, JUMP_RANGE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U);
+      SAFE_SIZE, JUMP_RANGE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U, INPUT_LIMIT >> 20U);
 }
 
 int usage_error(const std::string& message) {

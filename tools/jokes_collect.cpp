@@ -76,11 +76,15 @@ void say_selection(FILE* summary, const std::string& name, const Collection& col
   if (collection.turn == 0) {
     return;
   }
-  std::fprintf(summary,
-               translated("%s: --select kept %zu of %zu jokes; any %zu successive numbers\n"
-                          "keep every joke at least once.\n"),
-               name.c_str(), collection.distinct, collection.distinct + collection.left_out,
-               collection.turn);
+  std::fprintf(summary, translated("%s: --select kept %zu of %zu jokes.\n"), name.c_str(),
+               collection.distinct, collection.distinct + collection.left_out);
+  if (collection.turn > 1) {
+    std::fprintf(summary,
+                 translated_count(collection.turn,
+                                  "Every joke is kept at least once in any %zu successive number.\n",
+                                  "Every joke is kept at least once in any %zu successive numbers.\n"),
+                 collection.turn);
+  }
 }
 
 // "anech.txt: 20899 jokes read, 849 repeats dropped, 20050 written and 470
