@@ -27,20 +27,34 @@ struct Entry {
   std::uint32_t joke;   // which different joke
 };
 
-// The joke numbers, each with the joke it begins; counts the rows too wide
-// on the way, so that no row is kept.
-std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) {
-  std::vector<Entry> entries;
+// Calls take(row start, row end, number length) for every row, in order.
+template <typename Take>
+void for_each_row(std::string_view bytes, const Take& take) {
   JokeStarts starts;
   for (std::size_t at = 0; at < bytes.size();) {
     const TextRow row = row_at(bytes, at);
-    check.wide_rows += row.end - at > DEFAULT_WRAP_WIDTH ? 1 : 0;
-    if (const std::size_t length = starts.next_row(bytes.substr(at, row.end - at)); length > 0) {
-      const std::size_t dot = bytes.find('.', at);
-      entries.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(dot), 0});
-    }
+    take(at, row.end, starts.next_row(bytes.substr(at, row.end - at)));
     at = row.next;
   }
+}
+
+// The joke numbers, each with the joke it begins; counts the rows too wide
+// on the way, so that no row is kept. Counted first, the entries take no
+// more room than they need.
+std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) {
+  std::size_t count = 0;
+  for_each_row(bytes, [&](std::size_t, std::size_t, std::size_t length) {
+    count += length > 0 ? 1 : 0;
+  });
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  for_each_row(bytes, [&](std::size_t start, std::size_t end, std::size_t length) {
+    check.wide_rows += end - start > DEFAULT_WRAP_WIDTH ? 1 : 0;
+    if (length > 0) {
+      const std::size_t dot = bytes.find('.', start);
+      entries.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(dot), 0});
+    }
+  });
   // A joke's text runs from after its dot to the next joke's number.
   const auto text_of = [&](std::uint32_t entry) {
     const std::size_t end =
