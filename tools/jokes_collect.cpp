@@ -48,7 +48,8 @@ void warn_of_never_first(const Options& options, const CollectionCheck& check) {
   std::fprintf(stderr, translated("%s: warning: jokes that can never come first: %zu of %zu.\n"),
                PROGRAM, check.never_first, check.jokes);
   if (check.jokes > OFFSET_RANGE) {
-    std::fprintf(stderr, translated("jokes has only %zu places to jump to, fewer than the jokes.\n"),
+    std::fprintf(stderr,
+                 translated("jokes has only %zu places to jump to, fewer than the jokes.\n"),
                  static_cast<std::size_t>(OFFSET_RANGE));
   }
   if (check.past_reach > 0) {
@@ -64,8 +65,9 @@ void warn_of_never_first(const Options& options, const CollectionCheck& check) {
                  check.never_first - check.past_reach, number_list(check.examples).c_str());
   }
   if (options.repeat_to_size >= JUMP_RANGE || check.past_reach > 0 || options.select) {
-    std::fprintf(stderr, translated("Keep fewer jokes with --select=NUMBER, another NUMBER each day:\n"
-                                    "see EXAMPLES in jokes-collect(1).\n"));
+    std::fprintf(stderr,
+                 translated("Keep fewer jokes with --select=NUMBER, another NUMBER each day:\n"
+                            "see EXAMPLES in jokes-collect(1).\n"));
   } else {
     std::fprintf(stderr, translated("--repeat places the jokes so that each can come first.\n"));
   }
@@ -79,11 +81,12 @@ void say_selection(FILE* summary, const std::string& name, const Collection& col
   std::fprintf(summary, translated("%s: --select kept %zu of %zu jokes.\n"), name.c_str(),
                collection.distinct, collection.distinct + collection.left_out);
   if (collection.turn > 1) {
-    std::fprintf(summary,
-                 translated_count(collection.turn,
-                                  "Every joke is kept at least once in any %zu successive number.\n",
-                                  "Every joke is kept at least once in any %zu successive numbers.\n"),
-                 collection.turn);
+    std::fprintf(
+        summary,
+        translated_count(collection.turn,
+                         "Every joke is kept at least once in any %zu successive number.\n",
+                         "Every joke is kept at least once in any %zu successive numbers.\n"),
+        collection.turn);
   }
 }
 

@@ -564,10 +564,9 @@ TEST(Collect, CheckReadsEndlessInputToItsLimitInBoundedMemory) {
     TempDir dir;
     pid_t writer = -1;
     const int input = endless_input(writer, row.line);
-    const CollectRun child =
-        start_collect(dir, {.arguments = {"--check", "/dev/stdin"},
-                            .input = input,
-                            .address_space = address_space_of(row.memory)});
+    const CollectRun child = start_collect(dir, {.arguments = {"--check", "/dev/stdin"},
+                                                 .input = input,
+                                                 .address_space = address_space_of(row.memory)});
     ::close(input);
     const CollectResult endless = wait_for_collect(child);
     ::waitpid(writer, nullptr, 0);
@@ -577,8 +576,9 @@ TEST(Collect, CheckReadsEndlessInputToItsLimitInBoundedMemory) {
         << endless.out << endless.err;
   }
   TempDir dir;
-  const CollectResult zero = run_collect(
-      dir, {.arguments = {"--check", "/dev/zero"}, .address_space = address_space_of(rlim_t{128} << 20U)});
+  const CollectResult zero =
+      run_collect(dir, {.arguments = {"--check", "/dev/zero"},
+                        .address_space = address_space_of(rlim_t{128} << 20U)});
   EXPECT_EQ(zero.status, 1);
   EXPECT_NE(zero.out.find("/dev/zero: read to the 64 MiB limit, and checked no farther\n"),
             std::string::npos)

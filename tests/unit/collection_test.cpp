@@ -111,8 +111,10 @@ TEST(JokeStarts, ANumberRowAfterABlankRow) {
     std::size_t length;  // what next_row says, in a run of rows from the top
   };
   const Row rows[] = {
-      {"1. first", 3}, {"2. not after a blank", 0}, {" \t", 0}, {"13.Typed so", 3},
-      {"", 0},         {"1.5 kg", 0},               {"", 0},    {"7.", 2},
+      {"1. first", 3}, {"2. not after a blank", 0},
+      {" \t", 0},      {"13.Typed so", 3},
+      {"", 0},         {"1.5 kg", 0},
+      {"", 0},         {"7.", 2},
       {"", 0},         {"42. ", 4},
   };
   JokeStarts starts;
@@ -559,9 +561,9 @@ TEST(CheckCollection, TellsWhyJokesNeverComeFirst) {
   for (std::size_t number = 1; bytes.size() < 3'000'000; ++number) {
     // Every tenth joke empty (all of them one joke), too short for most
     // jumps: the joke after it never comes first.
-    bytes += std::to_string(number) +
-             (number % 10 == 1 ? ".\r\n\r\n"
-                               : ". joke " + std::to_string(number) + std::string(60, '-') + "\r\n\r\n");
+    bytes += std::to_string(number) + (number % 10 == 1 ? ".\r\n\r\n"
+                                                        : ". joke " + std::to_string(number) +
+                                                              std::string(60, '-') + "\r\n\r\n");
   }
   const CollectionCheck check = check_collection(bytes);
   EXPECT_EQ(check.stopped, 0U);

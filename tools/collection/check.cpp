@@ -43,9 +43,8 @@ void for_each_row(std::string_view bytes, const Take& take) {
 // more room than they need.
 std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) {
   std::size_t count = 0;
-  for_each_row(bytes, [&](std::size_t, std::size_t, std::size_t length) {
-    count += length > 0 ? 1 : 0;
-  });
+  for_each_row(bytes,
+               [&](std::size_t, std::size_t, std::size_t length) { count += length > 0 ? 1 : 0; });
   std::vector<Entry> entries;
   entries.reserve(count);
   for_each_row(bytes, [&](std::size_t start, std::size_t end, std::size_t length) {
@@ -57,8 +56,7 @@ std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) 
   });
   // A joke's text runs from after its dot to the next joke's number.
   const auto text_of = [&](std::uint32_t entry) {
-    const std::size_t end =
-        entry + 1 < entries.size() ? entries[entry + 1].start : bytes.size();
+    const std::size_t end = entry + 1 < entries.size() ? entries[entry + 1].start : bytes.size();
     return bytes.substr(entries[entry].dot + 1, end - entries[entry].dot - 1);
   };
   LetterIndex index;

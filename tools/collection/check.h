@@ -13,12 +13,12 @@ inline constexpr std::size_t NEVER_FIRST_EXAMPLES = 3;
 // the day (STARTS_PER_DAY runs), and what of it would not show well.
 struct CollectionCheck {
   std::uint64_t runs = 0;
-  std::uint64_t stopped = 0;         // runs that end with code 100
-  std::uint64_t inside_joke = 0;     // runs that start at a number in a joke's text
-  std::uint64_t cut_number = 0;      // runs that show a number the jump cut short
-  std::size_t entries = 0;           // joke numbers
-  std::size_t jokes = 0;             // different jokes among them
-  std::size_t never_first = 0;       // different jokes no run starts with
+  std::uint64_t stopped = 0;      // runs that end with code 100
+  std::uint64_t inside_joke = 0;  // runs that start at a number in a joke's text
+  std::uint64_t cut_number = 0;   // runs that show a number the jump cut short
+  std::size_t entries = 0;        // joke numbers
+  std::size_t jokes = 0;          // different jokes among them
+  std::size_t never_first = 0;    // different jokes no run starts with
   // Of those, the jokes past the last number any run starts with, none of
   // them ever reached, and the number of the first of them.
   std::size_t past_reach = 0;

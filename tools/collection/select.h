@@ -8,7 +8,7 @@
 // The jokes that --select keeps: a part of them small enough for every one
 // to come first, and how many successive numbers give every joke its turn.
 struct Selection {
-  JokeStore kept;     // in their order in the input
+  JokeStore kept;        // in their order in the input
   std::size_t turn = 1;  // any this many successive numbers keep every joke
 };
 
