@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Figures for jokes-collect on Debian's fortunes-ru: what runs of jokes do
 # with its --repeat collection (--check), the rows left over from a wrapped
-# line, the peak memory on 60 MiB of tiny jokes, and the time a joke takes
-# whose line has no place to break (one 20 MB word, or 5 MB of blanks between
-# two words). Prints; never fails on a figure.
+# line, the peak memory on 60 MiB of tiny jokes and of --check on endless
+# input, and the time a joke takes whose line has no place to break (one
+# 20 MB word, or 5 MB of blanks between two words). Prints; never fails on a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -41,6 +41,12 @@ awk 'BEGIN { for (i = 0; i < 20971520; i++) printf "a\n\n" }' > "$out/same.txt"
 for input in different same; do
   measure "%M KiB at most" "$input"
   echo "  for a collection of $(stat -c %s "$out/tiny.txt") bytes"
+done
+echo "== --check's peak memory on endless input, read to its 64 MiB limit"
+for line in 'y' '' $'1. joke\r\n\r'; do
+  yes "$line" | /usr/bin/time -o "$out/time.txt" -f "%M KiB at most" \
+    "$collect" --check /dev/stdin >/dev/null || true
+  echo "yes ${line@Q}: $(tail -n 1 "$out/time.txt")"
 done
 echo "== one line without breaks"
 awk 'BEGIN { for (i = 0; i < 10485760; i++) printf "ж" }' > "$out/word.txt"
