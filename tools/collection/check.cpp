@@ -19,8 +19,8 @@ constexpr char LF = '\n';
 
 // A joke number of the collection. Positions in 32 bits: a collection
 // checked is at most the 64 MiB --check reads, or one the tool made from as
-// much input; a file of joke numbers alone costs three times its size, not
-// six.
+// much input; twelve bytes a joke number are about what its shortest entry
+// takes itself.
 struct Entry {
   std::uint32_t start;  // where its number starts
   std::uint32_t dot;    // where its number's "." stands
