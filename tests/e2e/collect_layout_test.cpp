@@ -295,7 +295,7 @@ TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
        "1. joke\r\n\r\n",
        1,
        {"anech.txt: 1 joke number (1 different)\n", "runs that end with code 100: 100.000%\n",
-        "jokes that never come first: 1\n"}},
+        "jokes that never come first: 1\nlikeliest"}},
       {"a bell and a row too wide where runs show them",
        "\a" + std::string(80, 'x') + "\r\n\r\n" + numbered,
        1,

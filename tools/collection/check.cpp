@@ -87,7 +87,7 @@ std::size_t number_at(std::string_view bytes, const Entry& entry) {
 }
 
 // The jokes that never come first, by where their first copy stands: past
-// the last number a run starts with (or none), or before it.
+// the last number a run starts with, or before it.
 void name_never_first(std::string_view bytes, const std::vector<Entry>& entries,
                       const std::vector<std::uint64_t>& runs_of_joke, std::size_t last_start,
                       CollectionCheck& check) {
@@ -100,7 +100,7 @@ void name_never_first(std::string_view bytes, const std::vector<Entry>& entries,
     if (runs_of_joke[entry.joke] > 0) {
       continue;
     }
-    if (entry.dot > last_start || last_start == std::string_view::npos) {
+    if (entry.dot > last_start) {
       if (check.past_reach == 0) {
         check.first_past_reach = number_at(bytes, entry);
       }
@@ -172,6 +172,10 @@ CollectionCheck check_collection(std::string_view bytes) {
   };
   check.likeliest_number = number_of(static_cast<std::size_t>(most - runs_of_joke.begin()));
   check.least_likely_number = number_of(static_cast<std::size_t>(least - runs_of_joke.begin()));
-  name_never_first(bytes, entries, runs_of_joke, last_start, check);
+  // With no run showing a joke, none is first, and there is nothing to tell
+  // them apart by.
+  if (last_start != std::string_view::npos) {
+    name_never_first(bytes, entries, runs_of_joke, last_start, check);
+  }
   return check;
 }
