@@ -1,6 +1,7 @@
 #include "collection/pipeline.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "collection/clean.h"
 #include "collection/collection_runs.h"
@@ -90,12 +91,15 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
                            CollectionLayout layout) {
   JokeStore jokes;
   std::string encoded;
-  // Only the jokes kept count: a repeat's '?' is not written.
-  std::size_t replaced = 0;
+  // Only the jokes kept count: a repeat's '?' is not written, nor one of a
+  // joke a selection leaves out.
+  std::vector<std::size_t> replaced;  // of each joke kept
   const auto keep = [&](Joke joke) {
     encoded.clear();
     const std::size_t lacked = encoder.encode_joke(joke, encoded);
-    replaced += jokes.add(encoded) ? lacked : 0;
+    if (jokes.add(encoded)) {
+      replaced.push_back(lacked);
+    }
   };
   std::size_t controls = 0;
   for (const Input& input : inputs) {
@@ -112,10 +116,13 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
     collection.left_out = jokes.size() - selection.kept.size();
     collection.repeats = jokes.repeats();
     collection.turn = selection.turn;
+    for (const std::size_t joke : selection.from) {
+      collection.replaced += replaced[joke];
+    }
   } else {
     collection = build_collection(jokes, layout);
+    collection.replaced = std::accumulate(replaced.begin(), replaced.end(), std::size_t{0});
   }
-  collection.replaced = replaced;
   collection.controls = controls;
   return collection;
 }

@@ -89,22 +89,17 @@ Selection select_jokes(const JokeStore& jokes, std::uint64_t number, std::size_t
   }
   const std::vector<std::size_t> order = shuffled_order(count);
   const std::vector<std::size_t> costs = costs_of(jokes, order, wrap_width);
-  if (std::accumulate(costs.begin(), costs.end(), std::size_t{0}) <= BUDGET) {
-    for (std::size_t joke = 0; joke < count; ++joke) {
-      selection.kept.add(jokes.lines(joke));
-    }
-    return selection;
-  }
-  const std::size_t part = part_size(costs);
+  const std::size_t part = std::accumulate(costs.begin(), costs.end(), std::size_t{0}) <= BUDGET
+                               ? count
+                               : part_size(costs);
   selection.turn = (count + part - 1) / part;
   const std::size_t first = static_cast<std::size_t>(number % count) * part % count;
-  std::vector<std::size_t> kept;
-  kept.reserve(part);
+  selection.from.reserve(part);
   for (std::size_t i = 0; i < part; ++i) {
-    kept.push_back(order[(first + i) % count]);
+    selection.from.push_back(order[(first + i) % count]);
   }
-  std::sort(kept.begin(), kept.end());
-  for (const std::size_t joke : kept) {
+  std::sort(selection.from.begin(), selection.from.end());
+  for (const std::size_t joke : selection.from) {
     selection.kept.add(jokes.lines(joke));
   }
   return selection;

@@ -2,14 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "collection/drop_repeats.h"
 
 // The jokes that --select keeps: a part of them small enough for every one
 // to come first, and how many successive numbers give every joke its turn.
 struct Selection {
-  JokeStore kept;        // in their order in the input
-  std::size_t turn = 1;  // any this many successive numbers keep every joke
+  JokeStore kept;                 // in their order in the input
+  std::vector<std::size_t> from;  // each kept joke's place among all the jokes
+  std::size_t turn = 1;           // any this many successive numbers keep every joke
 };
 
 // One fixed shuffled order of all the jokes (the same for the same jokes on
