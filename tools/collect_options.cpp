@@ -51,7 +51,7 @@ void print_help() {
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
       "                     holds %zu bytes and every jump finds a joke, placed\n"
       "                     so that every joke can come first when one copy of\n"
-      "                     them fits %zu bytes and 65,000 places (see --select)\n"
+      "                     them fits %zu bytes and 65000 places (see --select)\n"
       "  -s, --size=BYTES   repeat the jokes while the collection stays within BYTES\n"
       "                     bytes, at most %llu MiB\n"
       "      --select=NUMBER\n"
