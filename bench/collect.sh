@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Figures for jokes-collect on Debian's fortunes-ru: what runs of jokes do
 # with its --repeat collection (--check), the rows left over from a wrapped
-# line, the peak memory on 60 MiB of tiny jokes, and the time a joke takes
-# whose line has no place to break (one 20 MB word, or 5 MB of blanks between
-# two words). Prints; never fails on a figure.
+# line, the peak memory on 60 MiB of tiny jokes and of --check on endless
+# input, and the time a joke takes whose line has no place to break (one
+# 20 MB word, or 5 MB of blanks between two words). Prints; never fails on a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -51,6 +51,12 @@ cat "$out/time.txt"
 /usr/bin/time -o "$out/time.txt" -f "--repeat: %e s, %M KiB at most" \
   "$collect" -q -f --repeat -o "$out/tiny.txt" "${fortunes[@]}"
 cat "$out/time.txt"
+echo "== --check's peak memory on endless input, read to its 64 MiB limit"
+for line in 'y' '' $'1. joke\r\n\r'; do
+  yes "$line" | /usr/bin/time -o "$out/time.txt" -f "%M KiB at most" \
+    "$collect" --check /dev/stdin >/dev/null || true
+  echo "yes ${line@Q}: $(tail -n 1 "$out/time.txt")"
+done
 echo "== one line without breaks"
 awk 'BEGIN { for (i = 0; i < 10485760; i++) printf "ж" }' > "$out/word.txt"
 awk 'BEGIN { printf "а"; for (i = 0; i < 5242880; i++) printf " "; print "б" }' > "$out/blanks.txt"

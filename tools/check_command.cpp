@@ -9,9 +9,6 @@
 
 #include "collect_options.h"
 #include "collection/check.h"
-#include "collection/numbered_joke.h"
-#include "collection/run_reach.h"
-#include "collection/text_bytes.h"
 #include "input_files.h"
 #include "tool_messages.h"
 
@@ -21,81 +18,29 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Where reading a collection stopped.
-enum class ReadEnd { WHOLE_FILE, PAST_REACH, AT_LIMIT };
-
-// The rest of the joke in which the farthest run stops, which the check
-// needs whole to know it as a copy: its rows, looked through as they come,
-// up to the next joke's number.
-class JokeEnd {
- public:
-  // From the CR LF of that run's last row, the CR ending before `reached`.
-  JokeEnd(std::string_view bytes, std::size_t reached) : row_(reached + 1) {
-    const std::size_t last_row = bytes.rfind('\n', reached - 1);
-    const std::size_t start = last_row == std::string_view::npos ? 0 : last_row + 1;
-    after_blank_ = is_blank_line(bytes.substr(start, reached - 1 - start));
-  }
-
-  // Where the next joke's number starts, where the joke ends; npos until
-  // bytes hold it.
-  std::size_t find(std::string_view bytes) {
-    for (std::size_t end = 0; (end = bytes.find("\r\n", row_)) != std::string_view::npos;
-         row_ = end + 2) {
-      const std::string_view row = bytes.substr(row_, end - row_);
-      if (after_blank_ && number_length(row) > 0) {
-        return row_;
-      }
-      after_blank_ = is_blank_line(row);
-    }
-    return std::string_view::npos;
-  }
-
- private:
-  std::size_t row_;
-  bool after_blank_ = false;
-};
-
-// As far as runs reach and the joke they end in, never more than
-// INPUT_LIMIT: a device or a pipe without end takes no more memory.
-bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
-  RunReach reach;
-  std::optional<JokeEnd> joke_end;
+// As much as INPUT_LIMIT and no more, so that a device or a pipe without
+// end takes no more memory: room made at once (the system gives it as it is
+// filled), the bytes are never copied to grow. Sets at_limit when the file
+// goes on past it.
+bool read_collection(std::FILE* file, std::string& bytes, bool& at_limit) {
+  bytes.reserve(INPUT_LIMIT);
   char chunk[1 << 16];
   std::size_t got = 0;
-  end = ReadEnd::WHOLE_FILE;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+  while ((got = std::fread(chunk, 1, std::min(sizeof chunk, INPUT_LIMIT - bytes.size()), file)) >
+         0) {
     bytes.append(chunk, got);
-    const std::size_t start = bytes.size() - got;
-    if (!reach.done()) {
-      const std::size_t reached = start + reach.take(std::string_view(bytes).substr(start));
-      if (reach.done()) {
-        joke_end.emplace(bytes, reached);
-      }
-    }
-    if (joke_end) {
-      const std::size_t cut = joke_end->find(bytes);
-      if (cut != std::string::npos) {
-        end = ReadEnd::PAST_REACH;
-        bytes.resize(cut);
-        return true;
-      }
-    }
-    if (bytes.size() >= INPUT_LIMIT) {
-      bytes.resize(INPUT_LIMIT);
-      end = ReadEnd::AT_LIMIT;
-      return true;
-    }
   }
+  at_limit = bytes.size() == INPUT_LIMIT && std::fgetc(file) != EOF;
   return std::ferror(file) == 0;
 }
 
-bool read_file(const std::string& name, std::string& bytes, ReadEnd& end) {
+bool read_file(const std::string& name, std::string& bytes, bool& at_limit) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) {
     complain(name, errno);
     return false;
   }
-  if (!read_collection(file.get(), bytes, end)) {
+  if (!read_collection(file.get(), bytes, at_limit)) {
     complain(name, errno);
     return false;
   }
@@ -115,6 +60,14 @@ void print_check(const std::string& name, const CollectionCheck& check) {
   print_translated("runs that start at a cut number: %.3f%%\n",
                    percent(check.cut_number, check.runs));
   print_translated("jokes that never come first: %zu\n", check.never_first);
+  if (check.past_reach > 0) {
+    print_translated("  %zu of them past the farthest run's joke, from number %zu on\n",
+                     check.past_reach, check.first_past_reach);
+  }
+  if (!check.examples.empty()) {
+    print_translated("  %zu before it, such as number %s\n", check.never_first - check.past_reach,
+                     number_list(check.examples).c_str());
+  }
   if (check.jokes > 0) {
     print_translated("likeliest joke first: %.4f%% of runs (number %zu)\n",
                      percent(check.likeliest, check.runs), check.likeliest_number);
@@ -134,20 +87,18 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 int check_command(const std::string& name) {
   std::string bytes;
-  ReadEnd end = ReadEnd::WHOLE_FILE;
-  if (!read_file(name, bytes, end)) {
+  bool at_limit = false;
+  if (!read_file(name, bytes, at_limit)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);
   print_check(name, check);
-  if (end == ReadEnd::PAST_REACH) {
-    print_translated(
-        "%s: read to byte %zu, the end of the joke where the farthest run stops;\n"
-        "runs never reach the rest\n",
-        name.c_str(), bytes.size());
-  } else if (end == ReadEnd::AT_LIMIT) {
+  if (at_limit) {
     print_translated("%s: read to the %zu MiB limit, and checked no farther\n", name.c_str(),
                      INPUT_LIMIT >> 20U);
   }
-  return check.stopped == 0 && check.control_bytes == 0 ? EXIT_OK : EXIT_FAILED;
+  if (check.stopped > 0 || check.control_bytes > 0) {
+    return EXIT_FAILED;
+  }
+  return check.never_first > 0 ? EXIT_NEVER_FIRST : EXIT_OK;
 }

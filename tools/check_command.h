@@ -2,8 +2,13 @@
 
 #include <string>
 
+// Exit status of --check for a collection whose runs all show a joke, with
+// no byte that acts on the screen, where some joke never comes first.
+inline constexpr int EXIT_NEVER_FIRST = 3;
+
 // jokes-collect --check FILE: what runs of jokes would do with the
 // collection in FILE, printed on standard output. Returns the exit status:
 // 0 when it is sound, 1 when some runs would end with code 100 or a byte
-// would act on the screen, or FILE cannot be read.
+// would act on the screen, or FILE cannot be read, else EXIT_NEVER_FIRST
+// when some joke never comes first.
 int check_command(const std::string& name);

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,7 @@ constexpr unsigned long long MAX_WRAP_WIDTH = 65535;
 // takes memory, so --size stays within what any machine can hold.
 constexpr unsigned long long MAX_SIZE = 64ULL << 20U;
 constexpr int FROM_OPTION = 256;  // long only: no letter is taken for it
+constexpr int SELECT_OPTION = 257;
 
 void print_help() {
   print_translated(
@@ -48,17 +50,23 @@ void print_help() {
       "                     0 keeps the lines as they are\n"
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
       "                     holds %zu bytes and every jump finds a joke, placed\n"
-      "                     so that every joke can come first\n"
+      "                     so that every joke can come first when one copy of\n"
+      "                     them fits %zu bytes and 65000 places (see --select)\n"
       "  -s, --size=BYTES   repeat the jokes while the collection stays within BYTES\n"
       "                     bytes, at most %llu MiB\n"
+      "      --select=NUMBER\n"
+      "                     keep only as many jokes as can all come first, placed\n"
+      "                     as --repeat places them: a part of one random order of\n"
+      "                     all the jokes, the next part for the next NUMBER, so a\n"
+      "                     daily run with the day's number shows every joke in turn\n"
       "      --from=CHARSET read the FILEs in CHARSET (CP1251, KOI8-R, CP866, ...),\n"
       "                     not UTF-8; a FILE with a byte-order mark is read as the\n"
       "                     UTF-8 or UTF-16 it marks, one that is valid UTF-8 with\n"
       "                     more than ASCII as UTF-8 (with a note)\n"
-      "  -c, --check        print what runs of jokes would do with COLLECTION, read\n"
-      "                     as far as they reach: the runs that end with code 100,\n"
-      "                     start inside a joke or at a cut number, the jokes that\n"
-      "                     never come first, rows too wide, control bytes\n"
+      "  -c, --check        print what runs of jokes would do with COLLECTION (its\n"
+      "                     first %zu MiB): the runs that end with code 100, start\n"
+      "                     inside a joke or at a cut number, the jokes that never\n"
+      "                     come first, rows too wide, control bytes\n"
       "  -f, --force        replace the output file if it exists: only a regular\n"
       "                     file that is none of the inputs\n"
       "  -q, --quiet        print no summary, no note and no warning\n"
@@ -69,9 +77,10 @@ void print_help() {
       "looks like; UTF-16 without a byte-order mark is read with --from UTF-16LE\n"
       "or UTF-16BE. Inputs of more than %zu MiB in all are refused.\n"
       "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage; with\n"
-      "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe.\n",
+      "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe,\n"
+      "3 when all is sound but some joke can never come first.\n",
       PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH,
-      SAFE_SIZE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U);
+      SAFE_SIZE, JUMP_RANGE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U, INPUT_LIMIT >> 20U);
 }
 
 int usage_error(const std::string& message) {
@@ -111,6 +120,7 @@ int parse_options(int argc, char** argv, Options& options) {
                                         {"repeat", no_argument, nullptr, 'r'},
                                         {"size", required_argument, nullptr, 's'},
                                         {"from", required_argument, nullptr, FROM_OPTION},
+                                        {"select", required_argument, nullptr, SELECT_OPTION},
                                         {"check", no_argument, nullptr, 'c'},
                                         {"force", no_argument, nullptr, 'f'},
                                         {"quiet", no_argument, nullptr, 'q'},
@@ -145,6 +155,15 @@ int parse_options(int argc, char** argv, Options& options) {
         }
         options.size_is_limit = true;
         break;
+      case SELECT_OPTION: {
+        std::size_t number = 0;
+        if (!parse_number(optarg, 0, SIZE_MAX, number)) {
+          return usage_error(formatted(
+              translated("--select takes a whole number (the day's, say), not '%s'"), optarg));
+        }
+        options.select = number;
+        break;
+      }
       case FROM_OPTION:
         if (optarg[0] == '\0') {
           return usage_error(translated("--from needs the name of a character set"));
@@ -188,6 +207,9 @@ int parse_options(int argc, char** argv, Options& options) {
   }
   if (options.output.empty()) {
     return usage_error(translated("the output file name is empty"));
+  }
+  if (options.select && options.size_is_limit) {
+    return usage_error(translated("--select fills the jump range itself: give it no --size"));
   }
   return -1;
 }

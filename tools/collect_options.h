@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ struct Options {
   std::string output = DEFAULT_OUTPUT;  // "-": standard output
   std::size_t repeat_to_size = 0;       // 0: each joke once
   bool size_is_limit = false;           // --size: never more than repeat_to_size
+  std::optional<std::uint64_t> select;  // --select: the number that picks the jokes kept
   std::size_t wrap_width = DEFAULT_WRAP_WIDTH;
   std::string from;  // the inputs' character set (--from); empty: UTF-8
   bool force = false;

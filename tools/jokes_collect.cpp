@@ -21,8 +21,7 @@ namespace {
 // Said when some start times would find no joke to show; the check's own
 // count, so that the warning and --check agree. Rows within 80 columns,
 // whatever the size.
-void warn_of_stops(const Collection& collection) {
-  const CollectionCheck check = check_collection(collection.bytes);
+void warn_of_stops(const Collection& collection, const CollectionCheck& check) {
   if (check.stopped == 0) {
     return;
   }
@@ -36,11 +35,66 @@ void warn_of_stops(const Collection& collection) {
                count_of(collection.bytes.size(), "byte", "bytes").c_str());
 }
 
+// Said when some jokes can never come first, with why, as the check counts
+// them, and what to do: fewer jokes (--select) where one copy passes what
+// runs reach, or was placed and still leaves some out; --repeat where the
+// jokes were written once. Runs that end with code 100 are warned of
+// already, and --repeat mends both. Counts stand where no noun must agree
+// with them.
+void warn_of_never_first(const Options& options, const CollectionCheck& check) {
+  if (check.never_first == 0 || check.stopped > 0) {
+    return;
+  }
+  std::fprintf(stderr, translated("%s: warning: jokes that can never come first: %zu of %zu.\n"),
+               PROGRAM, check.never_first, check.jokes);
+  if (check.jokes > OFFSET_RANGE) {
+    std::fprintf(stderr,
+                 translated("jokes has only %zu places to jump to, fewer than the jokes.\n"),
+                 static_cast<std::size_t>(OFFSET_RANGE));
+  }
+  if (check.past_reach > 0) {
+    std::fprintf(stderr,
+                 translated("jokes jumps only into the first %zu bytes: the jokes from number %zu\n"
+                            "on (%zu of them) lie past them.\n"),
+                 JUMP_RANGE, check.first_past_reach, check.past_reach);
+  }
+  if (!check.examples.empty()) {
+    std::fprintf(stderr,
+                 translated("Some follow a joke too short for a jump to land in (%zu of them),\n"
+                            "such as number %s.\n"),
+                 check.never_first - check.past_reach, number_list(check.examples).c_str());
+  }
+  if (options.repeat_to_size >= JUMP_RANGE || check.past_reach > 0 || options.select) {
+    std::fprintf(stderr,
+                 translated("Keep fewer jokes with --select=NUMBER, another NUMBER each day:\n"
+                            "see EXAMPLES in jokes-collect(1).\n"));
+  } else {
+    std::fprintf(stderr, translated("--repeat places the jokes so that each can come first.\n"));
+  }
+}
+
+// With --select: how many jokes were kept, and how many numbers make a turn.
+void say_selection(FILE* summary, const std::string& name, const Collection& collection) {
+  if (collection.turn == 0) {
+    return;
+  }
+  std::fprintf(summary, translated("%s: --select kept %zu of %zu jokes.\n"), name.c_str(),
+               collection.distinct, collection.distinct + collection.left_out);
+  if (collection.turn > 1) {
+    std::fprintf(
+        summary,
+        translated_count(collection.turn,
+                         "Every joke is kept at least once in any %zu successive number.\n",
+                         "Every joke is kept at least once in any %zu successive numbers.\n"),
+        collection.turn);
+  }
+}
+
 // "anech.txt: 20899 jokes read, 849 repeats dropped, 20050 written and 470
 // copies": every joke counts once as read, the jokes written are the
 // different ones, and copies are what --repeat or --size adds after them.
 std::string jokes_line(const std::string& name, const Collection& collection) {
-  const std::size_t read = collection.distinct + collection.repeats;
+  const std::size_t read = collection.distinct + collection.left_out + collection.repeats;
   const std::size_t copies = collection.jokes - collection.distinct;
   const std::string counts[] = {
       formatted(translated_count(read, "%zu joke read", "%zu jokes read"), read),
@@ -76,7 +130,10 @@ void print_summary(const Options& options, const Collection& collection) {
           summary, translated("%s: %s in the input left out\n"), name.c_str(),
           count_of(collection.controls, "control character", "control characters").c_str());
     }
-    warn_of_stops(collection);
+    say_selection(summary, name, collection);
+    const CollectionCheck check = check_collection(collection.bytes);
+    warn_of_stops(collection, check);
+    warn_of_never_first(options, check);
   }
 }
 
@@ -99,7 +156,8 @@ int collect(int argc, char** argv) {
   }
   const Cp866Encoder encoder;
   const Collection collection = make_collection(
-      inputs, encoder, {options.wrap_width, options.repeat_to_size, options.size_is_limit});
+      inputs, encoder,
+      {options.wrap_width, options.repeat_to_size, options.size_is_limit, options.select});
   if (collection.jokes == 0) {
     complain(translated("no jokes found in the input"));
     return EXIT_FAILED;

@@ -373,7 +373,8 @@ TEST(CollectLayout, TheSummarySaysWhatWasReadAndWritten) {
 // What runs of jokes would do with a collection, and the exit status that
 // says whether it is sound.
 TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
-  // The same joke under every number: every run starts with it.
+  // The same joke under every number: every run shows it, cut short where
+  // the jump lands inside its number.
   std::string numbered;
   for (std::size_t number = 1; numbered.size() < 2'600'000; ++number) {
     numbered += std::to_string(number) + ". joke\r\nline\r\n\r\n";
@@ -389,17 +390,20 @@ TEST(CollectLayout, CheckSaysWhatRunsWouldDo) {
        "1. joke\r\n\r\n",
        1,
        {"anech.txt: 1 joke number (1 different)\n", "runs that end with code 100: 100.000%\n",
-        "jokes that never come first: 1\n"}},
+        "jokes that never come first: 1\nlikeliest"}},
       {"a bell and a row too wide where runs show them",
        "\a" + std::string(80, 'x') + "\r\n\r\n" + numbered,
        1,
        {"runs that end with code 100: 0.000%\n",
         "runs that start at a number inside a joke: 0.000%\n", "rows wider than 79 columns: 1\n",
         "bytes a terminal takes as control: 1\n"}},
+      // Runs that land inside a number show the joke under a cut number:
+      // it does not come first for them.
       {"sound",
        numbered,
        0,
-       {"(1 different)\n", "jokes that never come first: 0\n", "likeliest joke first: 100.0000%",
+       {"(1 different)\n", "jokes that never come first: 0\n",
+        "runs that start at a cut number: 15.790%\n", "likeliest joke first: 84.2100%",
         "bytes a terminal takes as control: 0\n"}},
   };
   for (const Row& row : rows) {

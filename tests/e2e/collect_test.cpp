@@ -545,25 +545,40 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
   }
 }
 
-// --check reads a collection that never ends as far as runs reach and stops
-// there, in a small part of the memory it is given; so does /dev/zero at
-// the 64 MiB limit, and says so.
-TEST(Collect, CheckReadsEndlessInputOnlyAsFarAsRunsReach) {
-  const rlim_t memory = address_space_of(rlim_t{256} << 20U);
+// --check reads a collection that never ends to the 64 MiB limit, says so,
+// and takes little more memory than those 64 MiB: not a record per row,
+// whether the rows are short ("y"), empty or each a joke number.
+TEST(Collect, CheckReadsEndlessInputToItsLimitInBoundedMemory) {
+  struct Row {
+    const char* line;
+    rlim_t memory;
+    int status;
+  };
+  const Row rows[] = {
+      {"y\n", rlim_t{128} << 20U, 1},
+      {"\n", rlim_t{128} << 20U, 1},
+      {"1. joke\r\n\r\n", rlim_t{256} << 20U, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    TempDir dir;
+    pid_t writer = -1;
+    const int input = endless_input(writer, row.line);
+    const CollectRun child = start_collect(dir, {.arguments = {"--check", "/dev/stdin"},
+                                                 .input = input,
+                                                 .address_space = address_space_of(row.memory)});
+    ::close(input);
+    const CollectResult endless = wait_for_collect(child);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(endless.status, row.status) << endless.err;
+    EXPECT_NE(endless.out.find("/dev/stdin: read to the 64 MiB limit, and checked no farther\n"),
+              std::string::npos)
+        << endless.out << endless.err;
+  }
   TempDir dir;
-  pid_t writer = -1;
-  const int input = endless_input(writer, "1. joke\r\n\r\n");
-  const CollectRun child = start_collect(
-      dir, {.arguments = {"--check", "/dev/stdin"}, .input = input, .address_space = memory});
-  ::close(input);
-  const CollectResult endless = wait_for_collect(child);
-  ::waitpid(writer, nullptr, 0);
-  EXPECT_EQ(endless.status, 0) << endless.err;
-  EXPECT_NE(endless.out.find("runs that end with code 100: 0.000%\n"), std::string::npos)
-      << endless.out;
-  EXPECT_NE(endless.out.find("/dev/stdin: read to byte 2535"), std::string::npos) << endless.out;
   const CollectResult zero =
-      run_collect(dir, {.arguments = {"--check", "/dev/zero"}, .address_space = memory});
+      run_collect(dir, {.arguments = {"--check", "/dev/zero"},
+                        .address_space = address_space_of(rlim_t{128} << 20U)});
   EXPECT_EQ(zero.status, 1);
   EXPECT_NE(zero.out.find("/dev/zero: read to the 64 MiB limit, and checked no farther\n"),
             std::string::npos)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "collection/clean.h"
 #include "collection/drop_repeats.h"
 #include "collection/encode.h"
+#include "collection/joke_starts.h"
 #include "collection/pipeline.h"
+#include "collection/select.h"
 #include "collection/split.h"
 #include "collection/utf16_decoder.h"
 #include "collection/wrap.h"
@@ -126,6 +129,41 @@ TEST(SplitJokes, FortuneFilesAndParagraphs) {
 TEST(SplitJokes, ACollectionByItsNumbers) {
   EXPECT_EQ(jokes_of("1. a\n\nb\n3. c\n\n2.\nd\n\n3. e\n\n", true),
             (std::vector<std::string>{"a\n\nb\n3. c", "d", "e"}));
+}
+
+// The one rule every reader of a collection goes by: a number row after a
+// blank row (a row of blanks is one) starts a joke, and so does one first
+// of all; a decimal does not.
+TEST(JokeStarts, ANumberRowAfterABlankRow) {
+  struct Row {
+    const char* row;
+    std::size_t length;  // what next_row says, in a run of rows from the top
+  };
+  const Row rows[] = {
+      {"1. first", 3}, {"2. not after a blank", 0},
+      {" \t", 0},      {"13.Typed so", 3},
+      {"", 0},         {"1.5 kg", 0},
+      {"", 0},         {"7.", 2},
+      {"", 0},         {"42. ", 4},
+  };
+  JokeStarts starts;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(starts.next_row(row.row), row.length);
+  }
+  JokeStarts inside_a_joke(false);
+  EXPECT_EQ(inside_a_joke.next_row("1. a list"), 0U);
+}
+
+TEST(RowAt, EndsAtLfOrCrLf) {
+  const std::string_view text = "a\r\nb\nc\r";
+  const TextRow first = row_at(text, 0);
+  EXPECT_EQ(text.substr(first.start, first.end - first.start), "a");
+  const TextRow second = row_at(text, first.next);
+  EXPECT_EQ(text.substr(second.start, second.end - second.start), "b");
+  const TextRow last = row_at(text, second.next);
+  EXPECT_EQ(text.substr(last.start, last.end - last.start), "c");
+  EXPECT_EQ(last.next, text.size() + 1);
 }
 
 TEST(IsCollection, NumberedFromOneWithCrLfOnly) {
@@ -488,7 +526,6 @@ TEST(MakeCollection, FromInputBytesToCollection) {
   EXPECT_EQ(collection.bytes, "1. \x90\xA0\xA7\r\n\xA4\xA2\xA0 ?\r\n\r\n2. ??b\r\nc\r\n\r\n");
   EXPECT_EQ(collection.repeats, 1U);
   EXPECT_EQ(collection.replaced, 1U);
-  EXPECT_EQ(collection.invalid, 2U);
   EXPECT_EQ(collection.controls, 1U);
 }
 
@@ -558,4 +595,56 @@ TEST(CheckCollection, RunsThatCannotShowTwentyRowsStop) {
     EXPECT_EQ(check.runs, 8'640'000U);
     EXPECT_EQ(check.stopped, check.runs);
   }
+}
+
+// Past the farthest run's joke, and after a joke too short for a jump to
+// land in: the two ways a joke never comes first, told apart. The figures
+// agree with a replay of every start time written apart from the tool.
+TEST(CheckCollection, TellsWhyJokesNeverComeFirst) {
+  std::string bytes;
+  for (std::size_t number = 1; bytes.size() < 3'000'000; ++number) {
+    // Every tenth joke empty (all of them one joke), too short for most
+    // jumps: the joke after it never comes first.
+    bytes += std::to_string(number) + (number % 10 == 1 ? ".\r\n\r\n"
+                                                        : ". joke " + std::to_string(number) +
+                                                              std::string(60, '-') + "\r\n\r\n");
+  }
+  const CollectionCheck check = check_collection(bytes);
+  EXPECT_EQ(check.stopped, 0U);
+  EXPECT_EQ(check.entries, 40882U);
+  EXPECT_EQ(check.jokes, 36794U);
+  EXPECT_EQ(check.never_first, 8592U);
+  EXPECT_EQ(check.past_reach, 5662U);
+  EXPECT_EQ(check.first_past_reach, 34592U);
+  EXPECT_EQ(check.examples, (std::vector<std::size_t>{2, 12, 22}));
+}
+
+// One shuffled order cut into parts of the same size: successive numbers
+// take successive parts, round the order, so `turn` of them keep every
+// joke; all the jokes when they fit.
+TEST(SelectJokes, SuccessiveNumbersKeepEveryJoke) {
+  JokeStore jokes;
+  for (std::size_t i = 0; i < 30000; ++i) {
+    jokes.add("joke " + std::to_string(i) + " " + std::string(90, 'x') + "\n");
+  }
+  const Selection first = select_jokes(jokes, 5, 79);
+  EXPECT_EQ(first.turn, 2U);
+  EXPECT_LT(first.kept.size(), jokes.size());
+  EXPECT_GT(first.kept.size(), jokes.size() / 2);
+  const Selection next = select_jokes(jokes, 6, 79);
+  std::set<std::string> lines;
+  for (const Selection* selection : {&first, &next}) {
+    for (std::size_t joke = 0; joke < selection->kept.size(); ++joke) {
+      lines.emplace(selection->kept.lines(joke));
+    }
+  }
+  EXPECT_EQ(lines.size(), jokes.size());
+  // In their order in the input.
+  EXPECT_LT(first.kept.lines(0), first.kept.lines(1));
+  JokeStore few;
+  few.add("one\n");
+  few.add("two\n");
+  const Selection all = select_jokes(few, 123, 79);
+  EXPECT_EQ(all.turn, 1U);
+  EXPECT_EQ(all.kept.size(), 2U);
 }

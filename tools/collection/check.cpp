@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "collection/collection_runs.h"
+#include "collection/joke_starts.h"
 #include "collection/jump_counts.h"
-#include "collection/numbered_joke.h"
+#include "collection/letter_index.h"
 #include "collection/text_bytes.h"
 #include "collection/wrap.h"
 
@@ -17,73 +17,53 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
+// A joke number of the collection. Positions in 32 bits: a collection
+// checked is at most the 64 MiB --check reads, or one the tool made from as
+// much input; twelve bytes a joke number are about what its shortest entry
+// takes itself.
 struct Entry {
-  std::size_t start;   // where its number starts
-  std::size_t dot;     // where its number's "." stands
-  std::size_t number;  // as written
-  std::size_t joke;    // which different joke
+  std::uint32_t start;  // where its number starts
+  std::uint32_t dot;    // where its number's "." stands
+  std::uint32_t joke;   // which different joke
 };
 
-// The joke without its blanks and line ends: the same joke wrapped after a
-// wider number (a row may end after a hyphen too), or padded, is the same.
-std::string letters_of(std::string_view text) {
-  std::string letters;
-  for (const char c : text) {
-    if (!is_blank(c) && c != CR && c != LF) {
-      letters += c;
-    }
-  }
-  return letters;
-}
-
-struct Row {
-  std::size_t start;
-  std::size_t end;  // before its CR LF or LF
-};
-
-std::vector<Row> rows_of(std::string_view bytes) {
-  std::vector<Row> rows;
+// Calls take(row start, row end, number length) for every row, in order.
+template <typename Take>
+void for_each_row(std::string_view bytes, const Take& take) {
+  JokeStarts starts;
   for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = std::min(bytes.find(LF, at), bytes.size());
-    const std::size_t next = end + 1;
-    if (end > at && bytes[end - 1] == CR) {
-      --end;
-    }
-    rows.push_back({at, end});
-    at = next;
+    const TextRow row = row_at(bytes, at);
+    take(at, row.end, starts.next_row(bytes.substr(at, row.end - at)));
+    at = row.next;
   }
-  return rows;
 }
 
-std::string_view text_of(std::string_view bytes, const Row& row) {
-  return bytes.substr(row.start, row.end - row.start);
-}
-
-// The joke numbers, each with the joke it begins.
-std::vector<Entry> find_entries(std::string_view bytes, const std::vector<Row>& rows,
-                                std::size_t& jokes) {
+// The joke numbers, each with the joke it begins; counts the rows too wide
+// on the way, so that no row is kept. Counted first, the entries take no
+// more room than they need.
+std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) {
+  std::size_t count = 0;
+  for_each_row(bytes,
+               [&](std::size_t, std::size_t, std::size_t length) { count += length > 0 ? 1 : 0; });
   std::vector<Entry> entries;
-  std::vector<std::size_t> text_starts;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
-    if (i > 0 && !is_blank_line(text_of(bytes, rows[i - 1]))) {
-      continue;
+  entries.reserve(count);
+  for_each_row(bytes, [&](std::size_t start, std::size_t end, std::size_t length) {
+    check.wide_rows += end - start > DEFAULT_WRAP_WIDTH ? 1 : 0;
+    if (length > 0) {
+      const std::size_t dot = bytes.find('.', start);
+      entries.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(dot), 0});
     }
-    if (number_length(text_of(bytes, row)) == 0) {
-      continue;
-    }
-    const std::size_t at = bytes.find('.', row.start);
-    const std::string digits(bytes.substr(row.start, std::min<std::size_t>(at - row.start, 18)));
-    entries.push_back({row.start, at, std::stoull(digits), 0});
-    text_starts.push_back(at + 1);
+  });
+  // A joke's text runs from after its dot to the next joke's number.
+  const auto text_of = [&](std::uint32_t entry) {
+    const std::size_t end = entry + 1 < entries.size() ? entries[entry + 1].start : bytes.size();
+    return bytes.substr(entries[entry].dot + 1, end - entries[entry].dot - 1);
+  };
+  LetterIndex index;
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    const std::uint32_t first = index.find_or_add(text_of(i), i, text_of);
+    entries[i].joke = first == i ? static_cast<std::uint32_t>(check.jokes++) : entries[first].joke;
   }
-  std::unordered_map<std::string, std::size_t> known;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::size_t end = i + 1 < entries.size() ? entries[i + 1].start : bytes.size();
-    const std::string letters = letters_of(bytes.substr(text_starts[i], end - text_starts[i]));
-    entries[i].joke = known.emplace(letters, known.size()).first->second;
-  }
-  jokes = known.size();
   return entries;
 }
 
@@ -100,16 +80,43 @@ std::size_t count_controls(std::string_view bytes) {
   return controls;
 }
 
+// The number as written, its first 18 digits at most.
+std::size_t number_at(std::string_view bytes, const Entry& entry) {
+  const std::size_t digits = std::min<std::size_t>(entry.dot - entry.start, 18);
+  return std::stoull(std::string(bytes.substr(entry.start, digits)));
+}
+
+// The jokes that never come first, by where their first copy stands: past
+// the last number a run starts with, or before it.
+void name_never_first(std::string_view bytes, const std::vector<Entry>& entries,
+                      const std::vector<std::uint64_t>& runs_of_joke, std::size_t last_start,
+                      CollectionCheck& check) {
+  std::vector<bool> seen(runs_of_joke.size(), false);
+  for (const Entry& entry : entries) {
+    if (seen[entry.joke]) {
+      continue;
+    }
+    seen[entry.joke] = true;
+    if (runs_of_joke[entry.joke] > 0) {
+      continue;
+    }
+    if (entry.dot > last_start) {
+      if (check.past_reach == 0) {
+        check.first_past_reach = number_at(bytes, entry);
+      }
+      ++check.past_reach;
+    } else if (check.examples.size() < NEVER_FIRST_EXAMPLES) {
+      check.examples.push_back(number_at(bytes, entry));
+    }
+  }
+}
+
 }  // namespace
 
 CollectionCheck check_collection(std::string_view bytes) {
   CollectionCheck check;
-  const std::vector<Row> rows = rows_of(bytes);
-  for (const Row& row : rows) {
-    check.wide_rows += row.end - row.start > DEFAULT_WRAP_WIDTH ? 1 : 0;
-  }
   check.control_bytes = count_controls(bytes);
-  const std::vector<Entry> entries = find_entries(bytes, rows, check.jokes);
+  const std::vector<Entry> entries = find_entries(bytes, check);
   check.entries = entries.size();
   std::vector<std::uint64_t> runs_of_joke(check.jokes, 0);
   const std::vector<std::uint32_t> counts = count_jumps();
@@ -117,6 +124,7 @@ CollectionCheck check_collection(std::string_view bytes) {
   bool shows = false;
   bool exhausted = false;     // an earlier offset read to the end: so does every later one
   bool rows_run_out = false;  // a number had too few rows after it: so has every later one
+  std::size_t last_start = std::string_view::npos;  // the dot of the last number runs show
   for (std::size_t slot = 0; slot < counts.size(); ++slot) {
     const std::size_t offset = slot * OFFSET_STRIDE;
     check.runs += counts[slot];
@@ -137,14 +145,18 @@ CollectionCheck check_collection(std::string_view bytes) {
       continue;
     }
     const RunStart here{std::max(start->number, offset), start->dot};
-    check.cut_number += starts_cut(bytes, offset, here) ? counts[slot] : 0;
+    last_start = here.dot;
+    const bool cut = starts_cut(bytes, offset, here);
+    check.cut_number += cut ? counts[slot] : 0;
     const auto entry = std::lower_bound(entries.begin(), entries.end(), here.dot,
                                         [](const Entry& e, std::size_t at) { return e.dot < at; });
     if (entry == entries.end() || entry->dot != here.dot) {
       check.inside_joke += counts[slot];
       continue;
     }
-    runs_of_joke[entry->joke] += counts[slot];
+    // A joke shown under a number cut short does not come first: the run
+    // starts with a number that is not its own.
+    runs_of_joke[entry->joke] += cut ? 0 : counts[slot];
   }
   if (check.jokes == 0) {
     return check;
@@ -155,11 +167,15 @@ CollectionCheck check_collection(std::string_view bytes) {
   check.never_first =
       static_cast<std::size_t>(std::count(runs_of_joke.begin(), runs_of_joke.end(), 0));
   const auto number_of = [&](std::size_t joke) {
-    return std::find_if(entries.begin(), entries.end(),
-                        [joke](const Entry& e) { return e.joke == joke; })
-        ->number;
+    return number_at(bytes, *std::find_if(entries.begin(), entries.end(),
+                                          [joke](const Entry& e) { return e.joke == joke; }));
   };
   check.likeliest_number = number_of(static_cast<std::size_t>(most - runs_of_joke.begin()));
   check.least_likely_number = number_of(static_cast<std::size_t>(least - runs_of_joke.begin()));
+  // With no run showing a joke, none is first, and there is nothing to tell
+  // them apart by.
+  if (last_start != std::string_view::npos) {
+    name_never_first(bytes, entries, runs_of_joke, last_start, check);
+  }
   return check;
 }

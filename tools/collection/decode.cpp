@@ -16,7 +16,6 @@
 namespace {
 
 const std::string COLLECTION_CHARSET = "CP866";
-const std::string UTF8_CHARSET = "UTF-8";
 
 // "line 3 (byte 0xC0)": where in the input the bad byte at is.
 std::string place_of(std::string_view bytes, std::size_t at) {
@@ -156,7 +155,6 @@ bool decode(const Reading& reading, Input& input, Said& said) {
   std::string& bytes = input.text;
   const ByteOrderMark mark = byte_order_mark(bytes);
   if (mark == ByteOrderMark::UTF16_LE || mark == ByteOrderMark::UTF16_BE) {
-    input.charset = mark == ByteOrderMark::UTF16_BE ? "UTF-16BE" : "UTF-16LE";
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, 2, input, said);
   }
   if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
@@ -178,7 +176,6 @@ bool decode(const Reading& reading, Input& input, Said& said) {
   // the check for UTF-8 below, every byte of it being one of ASCII.
   if (const LikelyCharset named = utf16_named(reading.from);
       mark == ByteOrderMark::NONE && named != LikelyCharset::UNKNOWN) {
-    input.charset = reading.from;
     if (!reading.quiet) {
       warn_of_byte_order(name, reading.from, named, bytes, said);
     }
@@ -191,22 +188,18 @@ bool decode(const Reading& reading, Input& input, Said& said) {
         said.push_back(formatted(translated("%s: read as the UTF-8 it is, not as %s"), name.c_str(),
                                  reading.from.c_str()));
       }
-      input.charset = UTF8_CHARSET;
       return true;
     }
-    input.charset = reading.from;
     return convert(name, reading, reading.from, bytes, said);
   }
   // A collection is in code page 866 by its format, so that one can be given
   // beside UTF-8 files.
   if (mark == ByteOrderMark::NONE && !valid && input.kind == InputKind::COLLECTION) {
-    input.charset = COLLECTION_CHARSET;
     return convert(name, reading, COLLECTION_CHARSET, bytes, said);
   }
   if (!valid) {
     say_not_utf8(name, bytes, invalid_at, said);
   }
-  input.charset = UTF8_CHARSET;
   return valid;
 }
 

@@ -2,59 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool is_gap(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
-// A joke's characters but its blanks and line ends, one at a time: the same
-// joke with its lines broken elsewhere (after a hyphen, say) or its blanks
-// spread otherwise is the same joke.
-class Letters {
- public:
-  explicit Letters(std::string_view joke) : joke_(joke) {}
-
-  // The next character, or -1 after the last.
-  int next() {
-    while (at_ < joke_.size() && is_gap(joke_[at_])) {
-      ++at_;
-    }
-    return at_ < joke_.size() ? static_cast<unsigned char>(joke_[at_++]) : -1;
-  }
-
- private:
-  std::string_view joke_;
-  std::size_t at_ = 0;
-};
-
-std::size_t hash_of(std::string_view joke) {
-  constexpr std::uint64_t FNV_OFFSET = 14695981039346656037U;  // 64-bit FNV-1a
-  constexpr std::uint64_t FNV_PRIME = 1099511628211U;
-  std::uint64_t hash = FNV_OFFSET;
-  Letters letters(joke);
-  for (int c = letters.next(); c >= 0; c = letters.next()) {
-    hash = (hash ^ static_cast<unsigned>(c)) * FNV_PRIME;
-  }
-  return static_cast<std::size_t>(hash);
-}
-
-bool same_letters(std::string_view one, std::string_view other) {
-  Letters a(one);
-  Letters b(other);
-  for (;;) {
-    const int c = a.next();
-    if (c != b.next()) {
-      return false;
-    }
-    if (c < 0) {
-      return true;
-    }
-  }
-}
-
-}  // namespace
-
 std::string_view JokeStore::lines(std::size_t joke) const {
   const std::size_t start = joke == 0 ? 0 : ends_[joke - 1];
   return std::string_view(bytes_).substr(start, ends_[joke] - start);
@@ -73,35 +20,12 @@ bool JokeStore::add(std::string_view joke) {
 }
 
 bool JokeStore::remember(std::size_t start) {
-  if ((ends_.size() + 1) * 2 > table_.size()) {
-    grow_table();
-  }
   const std::string_view joke = std::string_view(bytes_).substr(start);
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t slot = hash_of(joke) & mask;; slot = (slot + 1) & mask) {
-    if (table_[slot] == 0) {
-      ends_.push_back(bytes_.size());
-      table_[slot] = static_cast<std::uint32_t>(ends_.size());
-      return true;
-    }
-    if (same_letters(lines(table_[slot] - 1), joke)) {
-      return false;
-    }
+  const auto number = static_cast<std::uint32_t>(ends_.size());
+  if (index_.find_or_add(joke, number, [this](std::uint32_t kept) { return lines(kept); }) !=
+      number) {
+    return false;
   }
-}
-
-void JokeStore::grow_table() {
-  std::vector<std::uint32_t> old = std::move(table_);
-  table_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-  const std::size_t mask = table_.size() - 1;
-  for (const std::uint32_t entry : old) {
-    if (entry == 0) {
-      continue;
-    }
-    std::size_t slot = hash_of(lines(entry - 1)) & mask;
-    while (table_[slot] != 0) {
-      slot = (slot + 1) & mask;
-    }
-    table_[slot] = entry;
-  }
+  ends_.push_back(bytes_.size());
+  return true;
 }

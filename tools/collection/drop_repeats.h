@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "collection/letter_index.h"
+
 // The different jokes of the input, kept together in one buffer: a million
 // one-line jokes cost little more than their bytes.
 class JokeStore {
@@ -26,12 +28,10 @@ class JokeStore {
  private:
   // Whether the joke just added after start is new; remembers it if so.
   bool remember(std::size_t start);
-  void grow_table();
 
   std::string bytes_;
   std::vector<std::size_t> ends_;
-  // Open addressing over the jokes kept: joke index + 1, 0 for a free slot.
-  std::vector<std::uint32_t> table_;
+  LetterIndex index_;
   std::size_t lines_ = 0;
   std::size_t repeats_ = 0;
 };

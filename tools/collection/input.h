@@ -14,5 +14,4 @@ struct Input {
   std::string name;  // as messages show it
   std::string text;  // the bytes read; UTF-8 once decoded
   InputKind kind = InputKind::TEXT;
-  std::string charset;  // the set it was read in, once decoded
 };

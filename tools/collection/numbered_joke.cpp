@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "collection/joke_starts.h"
+#include "collection/text_bytes.h"
 #include "collection/wrap.h"
 
 namespace {
-
-constexpr std::string_view DIGITS = "0123456789";
 
 // A joke's own line after an empty one that reads as a joke number (a list
 // of its own: "1. ...") would start a joke of its own when the collection is
@@ -19,16 +19,18 @@ std::string keep_lists_in_joke(std::string_view lines) {
   std::vector<std::size_t> part;  // the part of the joke each line is in
   std::vector<bool> list_part;    // whether a part starts with an item that needs the blank
   list_part.push_back(false);
+  JokeStarts starts(false);  // the joke's first line follows its number
   for (std::size_t at = 0; at < lines.size();) {
-    const std::size_t end = std::min(lines.find('\n', at), lines.size());
-    line.push_back(lines.substr(at, end - at));
-    if (line.back().empty()) {
+    const TextRow row = row_at(lines, at);
+    line.push_back(lines.substr(at, row.end - at));
+    const bool reads_as_start = starts.next_row(line.back()) > 0;
+    if (is_blank_line(line.back())) {
       list_part.push_back(false);
-    } else if (line.size() > 1 && line[line.size() - 2].empty()) {
-      list_part.back() = number_length(line.back()) > 0;
+    } else if (reads_as_start) {
+      list_part.back() = true;
     }
     part.push_back(list_part.size() - 1);
-    at = end + 1;
+    at = row.next;
   }
   std::string kept;
   for (std::size_t k = 0; k < line.size(); ++k) {
@@ -43,20 +45,6 @@ std::string keep_lists_in_joke(std::string_view lines) {
 }
 
 }  // namespace
-
-std::size_t number_length(std::string_view line) {
-  const std::size_t digits = line.find_first_not_of(DIGITS);
-  if (digits == 0 || digits == std::string_view::npos || line[digits] != '.') {
-    return 0;
-  }
-  if (line.size() == digits + 1) {
-    return digits + 1;
-  }
-  if (DIGITS.find(line[digits + 1]) != std::string_view::npos) {
-    return 0;
-  }
-  return line[digits + 1] == ' ' ? digits + 2 : digits + 1;
-}
 
 void append_numbered(const JokeStore& jokes, std::size_t joke, std::size_t number,
                      std::size_t wrap_width, std::string& out) {

@@ -1,11 +1,13 @@
 #include "collection/pipeline.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "collection/clean.h"
 #include "collection/collection_runs.h"
 #include "collection/numbered_joke.h"
 #include "collection/place.h"
+#include "collection/select.h"
 #include "collection/split.h"
 #include "collection/whole_numbers.h"
 #include "collection/wrap.h"
@@ -89,24 +91,38 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
                            CollectionLayout layout) {
   JokeStore jokes;
   std::string encoded;
-  // Only the jokes kept count: a repeat's '?' is not written.
-  std::size_t replaced = 0;
+  // Only the jokes kept count: a repeat's '?' is not written, nor one of a
+  // joke a selection leaves out.
+  std::vector<std::size_t> replaced;  // of each joke kept
   const auto keep = [&](Joke joke) {
     encoded.clear();
     const std::size_t lacked = encoder.encode_joke(joke, encoded);
-    replaced += jokes.add(encoded) ? lacked : 0;
+    if (jokes.add(encoded)) {
+      replaced.push_back(lacked);
+    }
   };
-  std::size_t invalid = 0;
   std::size_t controls = 0;
   for (const Input& input : inputs) {
     const CleanText clean = clean_text(input.text);
     split_jokes(clean.text, input.kind == InputKind::COLLECTION, keep);
-    invalid += clean.invalid;
     controls += clean.controls;
   }
-  Collection collection = build_collection(jokes, layout);
-  collection.replaced = replaced;
-  collection.invalid = invalid;
+  Collection collection;
+  if (layout.select) {
+    const Selection selection = select_jokes(jokes, *layout.select, layout.wrap_width);
+    layout.repeat_to_size = SAFE_SIZE;
+    layout.at_most = false;
+    collection = build_collection(selection.kept, layout);
+    collection.left_out = jokes.size() - selection.kept.size();
+    collection.repeats = jokes.repeats();
+    collection.turn = selection.turn;
+    for (const std::size_t joke : selection.from) {
+      collection.replaced += replaced[joke];
+    }
+  } else {
+    collection = build_collection(jokes, layout);
+    collection.replaced = std::accumulate(replaced.begin(), replaced.end(), std::size_t{0});
+  }
   collection.controls = controls;
   return collection;
 }

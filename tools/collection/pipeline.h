@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +28,18 @@ struct Collection {
   std::size_t distinct = 0;  // different jokes among them
   std::size_t repeats = 0;   // jokes the input held more than once, written once
   std::size_t replaced = 0;  // characters the code page lacks, with no look-alike: '?'
-  std::size_t invalid = 0;   // invalid UTF-8 stretches of the input: '?'
   std::size_t controls = 0;  // control characters of the input, left out
+  std::size_t left_out = 0;  // different jokes a selection did not keep
+  std::size_t turn = 0;      // with a selection: see Selection::turn
 };
 
 struct CollectionLayout {
   std::size_t wrap_width = 0;      // 0: lines as they are
   std::size_t repeat_to_size = 0;  // 0: each joke once
   bool at_most = false;            // the size is a limit: no entry passes it
+  // Keep only the part of the jokes that select_jokes picks for this
+  // number, placed as --repeat places them.
+  std::optional<std::uint64_t> select;
 };
 
 // Numbers the jokes "1. ", "2. ", ... and ends every row with CR LF, an

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collection/numbered_joke.h"
+#include "collection/joke_starts.h"
 #include "collection/text_bytes.h"
 
 namespace {
@@ -53,20 +53,18 @@ class JokeSpan {
 // empty one: an empty line inside a joke (a fortune's) stays.
 void split_numbered(std::string_view text, const std::function<void(Joke)>& take) {
   JokeSpan joke(text, take);
-  bool after_empty = true;
+  JokeStarts starts;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const TextRow row = row_at(text, at);
     std::size_t start = at;
-    const std::string_view line = text.substr(at, end - at);
-    if (const std::size_t length = number_length(line); after_empty && length > 0) {
+    if (const std::size_t length = starts.next_row(text.substr(at, row.end - at)); length > 0) {
       joke.finish();
       start += length;
     }
-    after_empty = is_blank_line(text.substr(at, end - at));
-    if (!is_blank_line(text.substr(start, end - start))) {
-      joke.extend(start, end);
+    if (!is_blank_line(text.substr(start, row.end - start))) {
+      joke.extend(start, row.end);
     }
-    at = end + 1;
+    at = row.next;
   }
   joke.finish();
 }

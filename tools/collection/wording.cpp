@@ -9,6 +9,14 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + translated_count(count, one, many);
 }
 
+std::string number_list(const std::vector<std::size_t>& numbers) {
+  std::string list;
+  for (const std::size_t number : numbers) {
+    list += (list.empty() ? "" : ", ") + std::to_string(number);
+  }
+  return list;
+}
+
 // A C-style variadic function, for the compiler's check of the arguments
 // against the format.
 std::string formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The words the tool says, put together: a stage makes its messages with
 // these, and the command line says them.
@@ -9,6 +10,9 @@
 // The count with its noun in the form that fits: "1 joke", "2 jokes", in the
 // user's language.
 std::string count_of(std::size_t count, const char* one, const char* many);
+
+// Numbers one after another: "2079, 4410, 5120".
+std::string number_list(const std::vector<std::size_t>& numbers);
 
 // The printf format filled in: messages are formats, so that a translation
 // may put the names and numbers where its language wants them.
