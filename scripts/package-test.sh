@@ -119,7 +119,7 @@ dsc="$folder/jokes_$version.dsc"
 check "no source package" test -f "$dsc"
 # The tests below run on the source as shipped.
 rm -rf "$tree"
-dpkg-source -x "$dsc" "$tree" >/dev/null
+dpkg-source -x "$dsc" "$tree" >/dev/null 2>&1
 
 # The chroot: made again when missing, old or from other sources; one run at
 # a time changes it.
@@ -183,10 +183,13 @@ cp "$folder/jokes_$version".* "$work/"
 in_chroot "$build_root" chown -R "$BUILDER:" "/home/$BUILDER/build"
 in_chroot "$build_root" apt-get build-dep -y -qq "/home/$BUILDER/build/${dsc##*/}" \
   > "$folder/build-dep.log" 2>&1 || { cat "$folder/build-dep.log" >&2; fail "apt-get build-dep"; }
-in_chroot "$build_root" runuser -u "$BUILDER" -- env HOME="/home/$BUILDER" \
-  DEB_BUILD_OPTIONS="parallel=$JOBS" sh -ec \
-  "cd ~/build && dpkg-source -x ${dsc##*/} jokes && cd jokes && dpkg-buildpackage -us -uc -b" \
-  > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage"; }
+as_builder() {
+  in_chroot "$build_root" runuser -u "$BUILDER" -- env HOME="/home/$BUILDER" \
+    DEB_BUILD_OPTIONS="parallel=$JOBS" sh -ec "$1"
+}
+as_builder "cd ~/build && dpkg-source -x ${dsc##*/} jokes" >/dev/null 2>&1 || fail "dpkg-source -x"
+as_builder "cd ~/build/jokes && dpkg-buildpackage -us -uc -b" > "$folder/build.log" 2>&1 ||
+  { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage"; }
 # The binary packages (the debugging symbols' too), .changes and .buildinfo.
 cp "$work"/*_"${version}_$arch".* "$folder/"
 changes="$folder/jokes_${version}_$arch.changes"
@@ -196,8 +199,10 @@ package="${changes%.changes}.deb"
 # hardening flag once: dpkg-buildflags gives them, so the project adds none.
 check "the build ran no tests" grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' \
   "$folder/build.log"
-check "the build log has warnings: $(grep -m 3 -i 'warning:' "$folder/build.log")" \
-  test -z "$(grep -i 'warning:' "$folder/build.log")"
+if grep -qi 'warning' "$folder/build.log"; then
+  grep -i -A 6 'warning' "$folder/build.log" >&2
+  fail "the build log has the warnings above"
+fi
 commands="$(grep -E '^(cd [^ ]+ && )?/usr/bin/(c\+\+|cc) ' "$folder/build.log")"
 for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security -z,relro -z,now; do
   check "no compile or link line holds $flag" grep -qF -- "$flag" <<<"$commands"
