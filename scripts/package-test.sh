@@ -117,6 +117,12 @@ tar -C . --exclude=./.git --exclude=./build --exclude=./demo-run --exclude=./ben
   { cat "$folder/source.log" >&2; fail "dpkg-source"; }
 dsc="$folder/jokes_$version.dsc"
 check "no source package" test -f "$dsc"
+# Only the project's own files: those git keeps, where there is git.
+if [ -d .git ] || [ -f .git ]; then
+  extra="$(comm -13 <(git ls-files | sort) \
+    <(tar -tf "$folder/jokes_$version.tar.xz" | sed -n 's|^[^/]*/||; /[^/]$/p' | sort))"
+  check "the source package holds files git does not keep: $extra" test -z "$extra"
+fi
 # The tests below run on the source as shipped.
 rm -rf "$tree"
 dpkg-source -x "$dsc" "$tree" >/dev/null 2>&1
