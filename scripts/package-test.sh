@@ -216,7 +216,9 @@ for flag in -D_FORTIFY_SOURCE= -fstack-protector-strong -Werror=format-security 
     fail "$flag twice on a compile or link line"
   fi
 done
-lintian --fail-on error,warning "$dsc" "$changes" 2>/dev/null || fail "lintian reports the above"
+# Every tag shown, down to the pedantic ones; errors and warnings fail.
+lintian --pedantic --fail-on error,warning "$dsc" "$changes" 2>/dev/null ||
+  fail "lintian reports the above"
 depends="$(dpkg-deb -f "$package" Depends)"
 check "Depends is '$depends', not computed from the programs' libraries" \
   grep -Eq '(^|, )libc6 \(>= [0-9.]+\)(,|$)' <<<"$depends"
