@@ -19,7 +19,7 @@ fortunes=(/usr/share/games/fortunes/ru/*.u8)
 
 echo "== fortunes-ru with --repeat, as jokes-collect --check sees it"
 "$collect" -f --repeat -o "$out/anech.txt" "${fortunes[@]}"
-"$collect" --check "$out/anech.txt" || true
+LC_ALL=C "$collect" --check "$out/anech.txt" || true
 
 echo "== rows of 20 columns or fewer left over from a line that goes on"
 "$collect" -q -f --wrap 0 -o "$out/lines.txt" "${fortunes[@]}" 2>/dev/null

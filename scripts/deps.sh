@@ -137,11 +137,12 @@ BUILD_PACKAGES=(cmake make g++ gettext libunistring-dev)
 TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales tzdata ncurses-bin ncurses-term)
 # shellcheck disable=SC2034
 LINT_PACKAGES=(clang-format clang-tidy shellcheck mandoc)
-# The Debian package: built from debian/ by dpkg-buildpackage with debhelper,
-# checked with lintian, its tests run on this machine by autopkgtest (one of
-# them makes a collection of fortunes-ru).
+# The Debian package: its source package made by dpkg-source, built in a
+# chroot that debootstrap makes (whatever the build and the tests need is
+# installed there, not here), checked with lintian, its tests run in the
+# chroot by autopkgtest.
 # shellcheck disable=SC2034
-PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest fortunes-ru faketime)
+PACKAGE_PACKAGES=(dpkg-dev debootstrap lintian autopkgtest)
 # The Windows programs: cross-compiled with MinGW-w64, tested under Wine
 # (GoogleTest built from Debian's sources with the same compiler), packaged
 # with NSIS, their manuals turned into text by groff.

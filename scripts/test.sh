@@ -9,7 +9,8 @@
 #   4. the format and static checks;
 #   5. the same tests under the address and undefined-behaviour sanitizers;
 #   6. each fuzz target for a bounded time (FUZZ_SECONDS, default 60);
-#   7. the Debian package: install, use, remove (as root only);
+#   7. the Debian package, built in a clean chroot, installed, tested and
+#      removed there (as root only);
 #   8. the Windows programs, cross-compiled, tested and packaged under Wine
 #      (scripts/windows-test.sh).
 # scripts/test.sh quick runs step 1 alone. Builds and tests run JOBS jobs at

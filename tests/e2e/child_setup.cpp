@@ -77,7 +77,8 @@ std::string read_to_end(int fd) {
 
 void child_fails(const char* what) {
   const std::string text = std::string("harness: ") + what + ": " + std::strerror(errno) + "\n";
-  ::write(STDERR_FILENO, text.data(), text.size());
+  // The child has no other way to tell: a failed write leaves the status.
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
   ::_exit(127);
 }
 

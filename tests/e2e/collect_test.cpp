@@ -264,8 +264,8 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
     // Sparse: their size is all the tool may look at before refusing them.
     dir.write("big.txt", "");
     dir.write("limit.txt", "");
-    ::truncate(dir.file("big.txt").c_str(), off_t{65} << 20U);
-    ::truncate(dir.file("limit.txt").c_str(), off_t{64} << 20U);
+    ASSERT_EQ(::truncate(dir.file("big.txt").c_str(), off_t{65} << 20U), 0);
+    ASSERT_EQ(::truncate(dir.file("limit.txt").c_str(), off_t{64} << 20U), 0);
     if (row.unprivileged) {
       runnable_copy(dir, JOKES_COLLECT_PROGRAM);  // in place before the folder is listed
     }

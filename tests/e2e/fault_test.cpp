@@ -26,7 +26,7 @@ TEST(Fault, OddFilesStopWithTheSystemsReason) {
     ::mkdir(dir.file(file).c_str(), 0777);
   };
   const Make dangling = [](const TempDir& dir, const char* file) {
-    ::symlink("gone", dir.file(file).c_str());
+    ASSERT_EQ(::symlink("gone", dir.file(file).c_str()), 0);
   };
   const Make fifo = [](const TempDir& dir, const char* file) {
     ::mkfifo(dir.file(file).c_str(), 0666);

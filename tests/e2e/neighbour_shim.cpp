@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "next_symbol.h"
 #include "the_log_fd.h"
 
@@ -16,7 +18,9 @@ void change_the_log() {
   const int fd = ::open("log", O_WRONLY | O_TRUNC);
 #else
   const int fd = ::open("log", O_WRONLY | O_APPEND);
-  ::write(fd, "x\r\n", 3);
+  if (::write(fd, "x\r\n", 3) != 3) {
+    std::abort();  // the test would take the log for the program's
+  }
 #endif
   ::close(fd);
 }

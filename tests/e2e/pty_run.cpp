@@ -54,7 +54,9 @@ bool type_keys(int master, int slave, const std::string& keys) {
     return type_keys(master, slave, keys.substr(signal_key)) && taken_in;
   }
   const int before = queued_input(slave);
-  ::write(master, keys.data(), keys.size());
+  if (::write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    return false;
+  }
   if (!leaves_input(keys)) {
     return true;
   }
@@ -229,7 +231,8 @@ void TerminalRun::start() {
   // so that input left on it after the run can be seen. Whatever the
   // terminal answers goes there too, as a real one's answer would.
   emulator_->on_reply = [this](const char* bytes, std::size_t length) {
-    ::write(master_, bytes, length);
+    // A lost answer is the program's to notice, as on a real terminal.
+    [[maybe_unused]] const ssize_t written = ::write(master_, bytes, length);
     replied_ = true;
   };
 }

@@ -19,7 +19,9 @@ extern "C" int fsync(int fd) {
     std::raise(std::atoi(signal_number));
   }
   if (const char* link = std::getenv("LINK_AT_FSYNC"); link != nullptr) {
-    ::symlink("elsewhere", link);
+    if (::symlink("elsewhere", link) != 0) {
+      std::abort();  // the test would find no link where it expects one
+    }
   }
   return real(fd);
 }

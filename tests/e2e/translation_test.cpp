@@ -107,3 +107,24 @@ TEST(Translation, CountsTakeTheRussianPluralForms) {
     EXPECT_EQ(outcome.out, row.summary);
   }
 }
+
+// The figures of the check report take the locale's decimal sign: a comma in
+// Russian, a point in the C locale.
+TEST(Translation, FiguresTakeTheLocalesDecimalSign) {
+  ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
+  struct Row {
+    std::string lang;
+    const char* written;  // every run of so small a collection ends with code 100
+    const char* other;
+  };
+  const Row rows[] = {{"ru_RU.UTF-8", "100,000", "100.000"}, {"C", "100.000%", "100,000"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lang);
+    TempDir dir;
+    dir.write("in.txt", "joke\n");
+    ASSERT_EQ(collect_in(dir, "C", {"--quiet", "-o", "anech.txt", "in.txt"}).status, 0);
+    const CollectResult outcome = collect_in(dir, row.lang, {"--check", "anech.txt"});
+    EXPECT_NE(outcome.out.find(row.written), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find(row.other), std::string::npos) << outcome.out;
+  }
+}

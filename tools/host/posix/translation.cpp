@@ -5,10 +5,13 @@
 #include "host/translation.h"
 
 void start_translation(const char* domain) {
-  // The messages' language, and the character set they are written in. The
-  // rest of the locale (numbers, collation) has nothing to say here.
+  // The messages' language, the character set they are written in, and the
+  // decimal sign of their figures (a comma in Russian). Nothing the tool
+  // reads or writes in a file is a decimal, so the figures of messages are
+  // all it changes; collation has nothing to say here.
   std::setlocale(LC_MESSAGES, "");
   std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_NUMERIC, "");
   ::bindtextdomain(domain, LOCALEDIR);
   ::textdomain(domain);
 }
