@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::uint8_t CR = EXCERPT_ROW_END;
+constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
@@ -23,20 +24,32 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
   return check_io(failure, location);
 }
 
+// Whether the break may be answered after the byte at `at`: not between a
+// CR and the LF after it, nor after a CR whose next byte is still unread,
+// where "^C" would be drawn over the row's own text.
+bool break_answered_after(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return bytes[at] != CR || (at + 1 < bytes.size() && bytes[at + 1] != LF);
+}
+
 // Draws bytes of the excerpt, a TAB as a space, a run at a time straight
-// from the reader's buffer, the break tested after each CR or TAB as after
-// each byte: nothing reaches the screen in between but what one row holds.
+// from the reader's buffer, the break tested after each line end or TAB as
+// after each byte: nothing reaches the screen in between but what one row
+// holds, and "^C" stands after text or on a row of its own.
 Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& writer) {
   while (!bytes.empty()) {
-    const auto mark = std::find_if(bytes.begin(), bytes.end(),
-                                   [](std::uint8_t byte) { return byte == CR || byte == TAB; });
+    const auto mark = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) {
+      return byte == CR || byte == LF || byte == TAB;
+    });
     const auto run = static_cast<std::size_t>(mark - bytes.begin());
     writer.draw(bytes.data(), run);
-    if (mark != bytes.end()) {
-      writer.draw(*mark == TAB ? std::uint8_t{' '} : CR);
+    const bool whole = mark == bytes.end();
+    if (!whole) {
+      writer.draw(*mark == TAB ? std::uint8_t{' '} : *mark);
     }
-    if (Stop stop = check_break_key(writer)) {
-      return stop;
+    if (whole || break_answered_after(bytes, run)) {
+      if (Stop stop = check_break_key(writer)) {
+        return stop;
+      }
     }
     bytes = bytes.subspan(std::min(run + 1, bytes.size()));
   }
