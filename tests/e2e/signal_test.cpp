@@ -159,6 +159,67 @@ TEST(BreakKey, AtTheStartOfAScreenWriteTheWriteFinishesThenCaretCShows) {
   }
 }
 
+// A first line of 7,990 columns, then short ones, all in the collection's
+// first block: the break key comes as the screen write in the middle of the
+// first line starts. The rest of the line is drawn and its line end, then
+// "^C" on a row of its own: not over the start of the line's last row,
+// which its text does not fill, and not after any more of the lines.
+TEST(BreakKey, InTheMiddleOfALineCaretCFollowsItsLineEnd) {
+  REQUIRE_FAKETIME();
+  std::string collection = "1. " + std::string(7987, 'x') + "\r\n";
+  for (int line = 2; line <= 20; ++line) {
+    collection += "line " + std::to_string(line) + "\r\n";
+  }
+  TempDir dir;
+  const RunResult result = prepare_and_run(
+      dir, collection,
+      {.terminal = {.rows = 6, .columns = 20},
+       .environment = {.preload = SCREEN_WRITE_BREAK_SHIM, .preload_variables = {"BREAK_AT_WRITE=2"}},
+       .user = {.typed_before = "ls\r"}});
+  expect_ended_by_break(result);
+  EXPECT_EQ(result.rows, (std::vector<std::string>{
+                             "xxxxxxxxxxxxxxxxxxxx|",
+                             "xxxxxxxxxxxxxxxxxxxx|",
+                             "xxxxxxxxxxxxxxxxxxxx|",
+                             "xxxxxxxxxx          |",
+                             "^C                  |",
+                             "                    |",
+                         }));
+  EXPECT_EQ(result.cursor_row, 5);
+  EXPECT_EQ(result.cursor_column, 0);
+  EXPECT_EQ(result.output.find("line"), std::string::npos);
+}
+
+// A terminal that drains slowly: a write interrupted by the break key has
+// sent part of its bytes, and returns their count rather than EINTR. After
+// one press the output goes on, then "^C"; a second press in the write
+// after it ends the run there, as at EINTR.
+TEST(BreakKey, AShortScreenWriteCountsAsInterrupted) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    const char* writes;
+    bool caret_c;
+  };
+  const Row rows[] = {{"one press", "3", true}, {"a second press", "3,4", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    RunOptions options = LONG_LINES_SCREEN;
+    options.environment.preload = SCREEN_WRITE_BREAK_SHIM;
+    options.environment.preload_variables = {std::string("BREAK_AT_WRITE=") + row.writes,
+                                             "BREAK_WRITE_SHORT=1"};
+    const RunResult result = prepare_and_run(dir, long_lines(), options);
+    expect_ended_by_break(result);
+    if (row.caret_c) {
+      expect_caret_c_after_all_that_was_drawn(result);
+    } else {
+      EXPECT_EQ(count_of(result.rows, "^C"), 0U);
+      EXPECT_LT(result.output.size(), 3 * 8192U);
+    }
+  }
+}
+
 // A frozen window: the terminal's reader stops, and the run's write waits
 // for room with none of its bytes sent (a continue has made the write
 // before it return). After one press the write goes on once the reader
