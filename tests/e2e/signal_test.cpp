@@ -454,3 +454,22 @@ TEST(JobControl, SignalsBlockedAtTheStartStayBlocked) {
     EXPECT_TRUE(result.settings_restored);
   }
 }
+
+// Runs started together in one foreground process group (a script, make -j,
+// xargs -P), five at a time, twenty times: each may start while another has
+// the terminal in the run's settings, and none takes those for the user's.
+// The terminal is left as it was before the first.
+TEST(JobControl, RunsThatShareTheTerminalLeaveItAsItWas) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  const RunResult result = prepare_and_run(
+      dir, one_line_excerpt(),
+      {.terminal = {.rows = 6, .columns = 20},
+       .launcher = {.wrapper = {"/bin/sh", "-c",
+                                "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "
+                                "\"$0\" & \"$0\" & \"$0\" & \"$0\" & \"$0\"; wait; done"}}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.settings_restored);
+  const std::string log = dir.read("log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 100);
+}
