@@ -263,7 +263,7 @@ TEST(BreakKey, AScreenWriteThatWaitsGoesOnAfterOnePressAndEndsAtTheSecond) {
 // The break key after the run's last break check, where it changes neither
 // the screen nor the status: as the failure report is written, or as the
 // process ends after the "..." (before it holds every signal to end, or
-// after, where the break key only waits). The keys typed before it are
+// after, where the break key only waits, or as the settings are put back). The keys typed before it are
 // thrown away all the same, as the user meant.
 TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
   REQUIRE_FAKETIME();
@@ -274,11 +274,13 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     std::size_t row;  // below the typed line's echo
     std::string text;
     std::vector<std::string> shim_variables;
+    const char* shim = LATE_BREAK_SHIM;
   };
   const Row rows[] = {
       {"the failure report", "", 2, 3, "Runtime error 002 at 0000:0131.", {}},
       {"the end", one_line_excerpt(), 0, 4, "...", {}},
       {"the end, every signal held", one_line_excerpt(), 0, 4, "...", {"BREAK_WHILE_HELD=1"}},
+      {"the settings put back", one_line_excerpt(), 0, 4, "...", {}, RESTORE_BREAK_SHIM},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -290,7 +292,7 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     const RunResult result =
         run_jokes(dir, {.terminal = {.rows = 6, .columns = 40},
                         .environment = {.fake_time = MIDNIGHT,
-                                        .preload = LATE_BREAK_SHIM,
+                                        .preload = row.shim,
                                         .preload_variables = row.shim_variables},
                         .user = {.typed_before = "ls\r"}});
     EXPECT_EQ(result.status, row.status);
@@ -472,4 +474,36 @@ TEST(JobControl, RunsThatShareTheTerminalLeaveItAsItWas) {
   EXPECT_TRUE(result.settings_restored);
   const std::string log = dir.read("log");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 100);
+}
+
+// Ctrl-\ and Ctrl-Z typed while the run waits throw away the keys typed
+// before them, as the terminal does for a program without handlers; the
+// run's settings, which keep the keys at its own Ctrl-C, change nothing
+// there.
+TEST(JobControl, CtrlBackslashAndCtrlZThrowTheTypedKeysAway) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::string keys;
+    Shell shell;
+    int status;
+    int signal;
+  };
+  const Row rows[] = {
+      {"Ctrl-\\", "\x1c", Shell::NONE, -1, SIGQUIT},
+      {"Ctrl-Z", "\x1a", Shell::CONTINUES_IN_FOREGROUND, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result =
+        prepare_and_run(dir, one_line_excerpt(),
+                        {.terminal = {.rows = 6, .columns = 20},
+                         .user = {.typed_before = "ls\r", .keys = row.keys, .when_blocked_in = SYS_flock},
+                         .choreography = {.shell = row.shell, .log_held = true}});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.signal, row.signal);
+    EXPECT_EQ(result.left_for_the_shell, "");
+    EXPECT_TRUE(result.settings_restored);
+  }
 }
