@@ -160,6 +160,11 @@ class TerminalRun {
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       throw std::runtime_error("openpty");
     }
+    if (!options.terminal.echoctl) {
+      termios settings = settings_of(slave_);
+      settings.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+      ::tcsetattr(slave_, TCSANOW, &settings);
+    }
     before_ = settings_of(slave_);
   }
   ~TerminalRun() {

@@ -321,21 +321,26 @@ TEST(BreakKey, HeldJustBeforeTheWaitForTheReportItEndsTheWait) {
 
 // In a pipeline the run leaves the terminal's settings alone, so the
 // terminal itself shows a typed Ctrl-C where the cursor stands: the run
-// adds only the line end. A break key sent gets the run's own "^C".
+// adds only the line end. A break key sent gets the run's own "^C", and so
+// does one typed on a terminal that echoes control keys as they are (stty
+// -echoctl), which shows nothing of it.
 TEST(BreakKey, InAPipelineCaretCShowsOnce) {
   REQUIRE_FAKETIME();
   struct Way {
     const char* name;
     std::string keys;
     int signal;
+    bool echoctl;
   };
-  const Way ways[] = {{"typed", "\x03", 0}, {"sent", "", SIGINT}};
+  const Way ways[] = {{"typed", "\x03", 0, true},
+                      {"sent", "", SIGINT, true},
+                      {"typed, -echoctl", "\x03", 0, false}};
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TempDir dir;
     const RunResult result = prepare_and_run(
         dir, one_line_excerpt(),
-        {.terminal = {.rows = 6, .columns = 20, .stdout_pipe = true},
+        {.terminal = {.rows = 6, .columns = 20, .stdout_pipe = true, .echoctl = way.echoctl},
          .environment = {.preload = HELD_COLLECTION_SHIM, .preload_variables = {"HOLD_AT=open"}},
          .user = {.keys = way.keys, .signal = way.signal, .when_blocked_in = SYS_rt_sigtimedwait}});
     EXPECT_EQ(result.status, 255);
