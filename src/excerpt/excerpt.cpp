@@ -24,34 +24,41 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
   return check_io(failure, location);
 }
 
-// Whether the break may be answered after the byte at `at`: not between a
-// CR and the LF after it, nor after a CR whose next byte is still unread,
-// where "^C" would be drawn over the row's own text.
-bool break_answered_after(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] != CR || (at + 1 < bytes.size() && bytes[at + 1] != LF);
+// How many bytes at `at` end a line: a CR and the LF after it together, so
+// that the break is never answered between the two, where "^C" would be
+// drawn over the row's own text.
+std::size_t line_end_size(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return bytes[at] == CR && at + 1 < bytes.size() && bytes[at + 1] == LF ? 2 : 1;
 }
 
 // Draws bytes of the excerpt, a TAB as a space, a run at a time straight
 // from the reader's buffer, the break tested after each line end or TAB as
 // after each byte: nothing reaches the screen in between but what one row
-// holds, and "^C" stands after text or on a row of its own.
+// holds, and "^C" stands after text or on a row of its own. A CR that ends
+// the bytes waits for the LF that may follow it.
 Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& writer) {
   while (!bytes.empty()) {
     const auto mark = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) {
       return byte == CR || byte == LF || byte == TAB;
     });
-    const auto run = static_cast<std::size_t>(mark - bytes.begin());
-    writer.draw(bytes.data(), run);
-    const bool whole = mark == bytes.end();
-    if (!whole) {
-      writer.draw(*mark == TAB ? std::uint8_t{' '} : *mark);
+    std::size_t drawn = static_cast<std::size_t>(mark - bytes.begin());
+    writer.draw(bytes.data(), drawn);
+    bool cr_waits = false;
+    if (mark != bytes.end() && *mark == TAB) {
+      writer.draw(std::uint8_t{' '});
+      ++drawn;
+    } else if (mark != bytes.end()) {
+      const std::size_t end = line_end_size(bytes, drawn);
+      writer.draw(bytes.data() + drawn, end);
+      drawn += end;
+      cr_waits = end == 1 && *mark == CR && drawn == bytes.size();
     }
-    if (whole || break_answered_after(bytes, run)) {
+    if (!cr_waits) {
       if (Stop stop = check_break_key(writer)) {
         return stop;
       }
     }
-    bytes = bytes.subspan(std::min(run + 1, bytes.size()));
+    bytes = bytes.subspan(drawn);
   }
   return Stop{};
 }

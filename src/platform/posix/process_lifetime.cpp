@@ -8,12 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <iterator>
 
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_codes.h"
@@ -366,19 +364,17 @@ constexpr HandledSignal SIGNAL_ROLES[] = {
     {SIGSEGV, SignalRole::ENDS_PROCESS},  {SIGSYS, SignalRole::ENDS_PROCESS},
 };
 
-bool listed(int signal) {
-  return std::any_of(std::begin(SIGNAL_ROLES), std::end(SIGNAL_ROLES),
-                     [signal](const HandledSignal& row) { return row.signal == signal; });
-}
-
 // Calls use(signal, role) for every signal the run handles.
 template <typename Use>
 void for_each_handled_signal(Use use) {
+  sigset_t listed{};
+  sigemptyset(&listed);
   for (const HandledSignal& row : SIGNAL_ROLES) {
+    sigaddset(&listed, row.signal);
     use(row.signal, row.role);
   }
-  for_each_ending_signal([&use](int signal) {
-    if (!listed(signal)) {
+  for_each_ending_signal([&use, &listed](int signal) {
+    if (sigismember(&listed, signal) != 1) {
       use(signal, SignalRole::ENDS_PROCESS);
     }
   });
