@@ -136,8 +136,8 @@ TEST(Log, TheBreakKeyInterruptingTheRecordsWriteWaitsForTheClose) {
   const RunResult result = run_jokes(
       dir, {.terminal = {.rows = 6, .columns = 20},
             .environment = {.fake_time = MIDNIGHT},
-            .launcher = {.wrapper = {"/usr/bin/strace", "-o", "/dev/null", "-e", "trace=write", "-e",
-                                     "inject=write:error=EINTR:signal=SIGINT:when=1"}}});
+            .launcher = {.wrapper = {"/usr/bin/strace", "-o", "/dev/null", "-e", "trace=write",
+                                     "-e", "inject=write:error=EINTR:signal=SIGINT:when=1"}}});
   EXPECT_EQ(dir.read("log"),
             "Thursday, 17.12.2026 - 23:10:00.00\r\nFriday, 18.12.2026 - 00:00:00.00\r\n");
   EXPECT_EQ(result.status, 255);

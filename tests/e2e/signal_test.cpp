@@ -171,11 +171,12 @@ TEST(BreakKey, InTheMiddleOfALineCaretCFollowsItsLineEnd) {
     collection += "line " + std::to_string(line) + "\r\n";
   }
   TempDir dir;
-  const RunResult result = prepare_and_run(
-      dir, collection,
-      {.terminal = {.rows = 6, .columns = 20},
-       .environment = {.preload = SCREEN_WRITE_BREAK_SHIM, .preload_variables = {"BREAK_AT_WRITE=2"}},
-       .user = {.typed_before = "ls\r"}});
+  const RunResult result =
+      prepare_and_run(dir, collection,
+                      {.terminal = {.rows = 6, .columns = 20},
+                       .environment = {.preload = SCREEN_WRITE_BREAK_SHIM,
+                                       .preload_variables = {"BREAK_AT_WRITE=2"}},
+                       .user = {.typed_before = "ls\r"}});
   expect_ended_by_break(result);
   EXPECT_EQ(result.rows, (std::vector<std::string>{
                              "xxxxxxxxxxxxxxxxxxxx|",
@@ -263,8 +264,8 @@ TEST(BreakKey, AScreenWriteThatWaitsGoesOnAfterOnePressAndEndsAtTheSecond) {
 // The break key after the run's last break check, where it changes neither
 // the screen nor the status: as the failure report is written, or as the
 // process ends after the "..." (before it holds every signal to end, or
-// after, where the break key only waits, or as the settings are put back). The keys typed before it are
-// thrown away all the same, as the user meant.
+// after, where the break key only waits, or as the settings are put back).
+// The keys typed before it are thrown away all the same, as the user meant.
 TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -501,11 +502,11 @@ TEST(JobControl, CtrlBackslashAndCtrlZThrowTheTypedKeysAway) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    const RunResult result =
-        prepare_and_run(dir, one_line_excerpt(),
-                        {.terminal = {.rows = 6, .columns = 20},
-                         .user = {.typed_before = "ls\r", .keys = row.keys, .when_blocked_in = SYS_flock},
-                         .choreography = {.shell = row.shell, .log_held = true}});
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20},
+         .user = {.typed_before = "ls\r", .keys = row.keys, .when_blocked_in = SYS_flock},
+         .choreography = {.shell = row.shell, .log_held = true}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.signal, row.signal);
     EXPECT_EQ(result.left_for_the_shell, "");

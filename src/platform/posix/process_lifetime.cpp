@@ -354,14 +354,14 @@ struct HandledSignal {
 // ends the process (ending_signals.h) ends it, and so do the process's own
 // faults, which cannot wait.
 constexpr HandledSignal SIGNAL_ROLES[] = {
-    {SIGINT, SignalRole::BREAK},          {SIGTERM, SignalRole::SESSION_END},
-    {SIGHUP, SignalRole::SESSION_END},    {SIGPIPE, SignalRole::IGNORED},
-    {SIGXFSZ, SignalRole::IGNORED},       {SIGTSTP, SignalRole::JOB_STOP},
-    {SIGTTIN, SignalRole::JOB_STOP},      {SIGTTOU, SignalRole::JOB_STOP},
-    {SIGCONT, SignalRole::CONTINUE},      {SIGILL, SignalRole::ENDS_PROCESS},
-    {SIGTRAP, SignalRole::ENDS_PROCESS},  {SIGABRT, SignalRole::ENDS_PROCESS},
-    {SIGBUS, SignalRole::ENDS_PROCESS},   {SIGFPE, SignalRole::ENDS_PROCESS},
-    {SIGSEGV, SignalRole::ENDS_PROCESS},  {SIGSYS, SignalRole::ENDS_PROCESS},
+    {SIGINT, SignalRole::BREAK},         {SIGTERM, SignalRole::SESSION_END},
+    {SIGHUP, SignalRole::SESSION_END},   {SIGPIPE, SignalRole::IGNORED},
+    {SIGXFSZ, SignalRole::IGNORED},      {SIGTSTP, SignalRole::JOB_STOP},
+    {SIGTTIN, SignalRole::JOB_STOP},     {SIGTTOU, SignalRole::JOB_STOP},
+    {SIGCONT, SignalRole::CONTINUE},     {SIGILL, SignalRole::ENDS_PROCESS},
+    {SIGTRAP, SignalRole::ENDS_PROCESS}, {SIGABRT, SignalRole::ENDS_PROCESS},
+    {SIGBUS, SignalRole::ENDS_PROCESS},  {SIGFPE, SignalRole::ENDS_PROCESS},
+    {SIGSEGV, SignalRole::ENDS_PROCESS}, {SIGSYS, SignalRole::ENDS_PROCESS},
 };
 
 // Calls use(signal, role) for every signal the run handles.
