@@ -409,14 +409,15 @@ void handle(int signal, SignalRole role) {
   }
 }
 
-// The handlers every run needs. A run that leaves the terminal alone (cron,
-// a pipeline, the background) needs no other: the rest act by default.
+// The handlers every run needs, all of them in the table. A run that
+// leaves the terminal alone (cron, a pipeline, the background) needs no
+// other: the rest act by default.
 void install_signal_handlers() {
-  for_each_handled_signal([](int signal, SignalRole role) {
-    if (acts_on_every_run(role)) {
-      handle(signal, role);
+  for (const HandledSignal& row : SIGNAL_ROLES) {
+    if (acts_on_every_run(row.role)) {
+      handle(row.signal, row.role);
     }
-  });
+  }
 }
 
 // The handlers that put the terminal's settings back, installed once,
