@@ -353,6 +353,25 @@ TEST(BreakKey, InAPipelineCaretCShowsOnce) {
   }
 }
 
+// In a pipeline whose pager's settings wait for the terminal to drain, a
+// Ctrl-C typed while the run's screen write waits is shown by the terminal,
+// whose echo is still on; the pager's settings take effect before the run
+// looks. The run goes by the settings the write began with: "^C" once.
+TEST(BreakKey, InAPipelineTheEchoAtTheKeyDecides) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  RunOptions options = LONG_LINES_SCREEN;
+  options.terminal.stdout_pipe = true;
+  options.terminal.reader_stalls = true;
+  options.environment.preload = PAGER_SETTINGS_SHIM;
+  options.user = {.keys = "\x03", .when_blocked_in = SYS_write};
+  const RunResult result = prepare_and_run(dir, long_lines(), options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(count_of({result.output}, "^C"), 1U);  // the terminal's own
+  EXPECT_EQ(result.cursor_column, 0);
+  EXPECT_TRUE(result.settings_restored);
+}
+
 // A run in the background that gets the break key (kill -INT %1) ends with
 // 255 without touching the keys typed for the shell: it is neither stopped
 // for trying to throw them away nor throws them away.

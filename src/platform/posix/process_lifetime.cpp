@@ -40,6 +40,10 @@ volatile std::sig_atomic_t settings_changed = 0;
 // The signal mask from before the log's window, put back after it: a signal
 // the launcher blocked stays blocked.
 sigset_t mask_before_hold{};
+// A screen write is under way, and whether, in a pipeline, the terminal
+// showed typed control keys as it began.
+volatile std::sig_atomic_t screen_write_under_way = 0;
+volatile std::sig_atomic_t break_key_shown_at_write_start = 0;
 // Set when the launcher blocked the break key: one waiting at the end is
 // then the launcher's to hold, not a break of this run.
 volatile std::sig_atomic_t break_key_blocked_at_start = 0;
@@ -170,12 +174,10 @@ void act_by_default(int signal) {
   ::sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-// Whether the terminal showed the break key itself as it took it: its
-// echo is on (the run left its settings alone) and shows control keys as
-// "^C". Read here rather than at the break check, since a pager in the same
-// pipeline may turn the echo off in between. ECHOCTL is not POSIX's: a
-// system without it shows no control key so.
-bool terminal_echoed_break_key() {
+// Whether the terminal shows a typed break key itself: its echo is on (the
+// run left its settings alone) and shows control keys as "^C". ECHOCTL is
+// not POSIX's: a system without it shows no control key so.
+bool terminal_shows_break_key() {
 #ifdef ECHOCTL
   termios settings{};
   constexpr tcflag_t SHOWN = ECHO | ECHOCTL;
@@ -202,9 +204,19 @@ bool sent_by_the_system(const siginfo_t& origin) {
 #endif
 }
 
+// Whether the terminal showed the break key just typed. Asked in the
+// handler rather than at the break check, since a pager in the same
+// pipeline may turn the echo off in between; and during a screen write, as
+// the write began as well: a pager's settings that wait for the terminal to
+// drain (as they are set) may take effect between the key and the handler.
+bool terminal_showed_break_key() {
+  return terminal_shows_break_key() ||
+         (screen_write_under_way != 0 && break_key_shown_at_write_start != 0);
+}
+
 extern "C" void on_break(int /*signal*/, siginfo_t* origin, void* /*context*/) {
   const int saved_errno = errno;
-  if (sent_by_the_system(*origin) && terminal_echoed_break_key()) {
+  if (sent_by_the_system(*origin) && terminal_showed_break_key()) {
     the_break_flag.shown = 1;
   }
   ++break_presses;
@@ -551,7 +563,12 @@ void send_all(int fd, const char* bytes, std::size_t length) {
 }
 
 void send_to_screen(int fd, const char* bytes, std::size_t length) {
+  if (settings_left_alone) {
+    break_key_shown_at_write_start = terminal_shows_break_key() ? 1 : 0;
+  }
+  screen_write_under_way = 1;
   write_all(fd, bytes, length, on_interrupted_screen_write);
+  screen_write_under_way = 0;
 }
 
 void write_standard_output(const char* bytes, std::size_t length) {
