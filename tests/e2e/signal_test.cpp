@@ -504,31 +504,35 @@ TEST(JobControl, RunsThatShareTheTerminalLeaveItAsItWas) {
 // Ctrl-\ and Ctrl-Z typed while the run waits throw away the keys typed
 // before them, as the terminal does for a program without handlers; the
 // run's settings, which keep the keys at its own Ctrl-C, change nothing
-// there.
+// there. A terminal set noflsh keeps them, as it would.
 TEST(JobControl, CtrlBackslashAndCtrlZThrowTheTypedKeysAway) {
   REQUIRE_FAKETIME();
   struct Row {
     const char* name;
     std::string keys;
+    bool noflsh;
     Shell shell;
     int status;
     int signal;
+    std::string left;
   };
   const Row rows[] = {
-      {"Ctrl-\\", "\x1c", Shell::NONE, -1, SIGQUIT},
-      {"Ctrl-Z", "\x1a", Shell::CONTINUES_IN_FOREGROUND, 0, 0},
+      {"Ctrl-\\", "\x1c", false, Shell::NONE, -1, SIGQUIT, ""},
+      {"Ctrl-Z", "\x1a", false, Shell::CONTINUES_IN_FOREGROUND, 0, 0, ""},
+      {"Ctrl-\\, noflsh", "\x1c", true, Shell::NONE, -1, SIGQUIT, "ls\n"},
+      {"Ctrl-Z, noflsh", "\x1a", true, Shell::CONTINUES_IN_FOREGROUND, 0, 0, "ls\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     const RunResult result = prepare_and_run(
         dir, one_line_excerpt(),
-        {.terminal = {.rows = 6, .columns = 20},
+        {.terminal = {.rows = 6, .columns = 20, .noflsh = row.noflsh},
          .user = {.typed_before = "ls\r", .keys = row.keys, .when_blocked_in = SYS_flock},
          .choreography = {.shell = row.shell, .log_held = true}});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.signal, row.signal);
-    EXPECT_EQ(result.left_for_the_shell, "");
+    EXPECT_EQ(result.left_for_the_shell, row.left);
     EXPECT_TRUE(result.settings_restored);
   }
 }
