@@ -73,6 +73,15 @@ syscalls() {  # NAME COMMAND...: system calls of one run: the total, then by kin
        END { printf "%s  (%s )\n", total, kinds }' "$out/strace-$name.txt"
 }
 
+syscalls_without_terminal() {  # NAME COMMAND...: as syscalls, in a session with no terminal
+  # (as from cron), standard output a file
+  local name="$1"
+  shift
+  setsid strace -f -c -o "$out/strace-$name.txt" "$@" </dev/null >"$out/stdout-$name.txt"
+  awk '$NF == "total" { total = $4 } NR > 2 && $NF != "total" && $1 !~ /^-/ { kinds = kinds " " $NF "=" $4 }
+       END { printf "%s  (%s )\n", total, kinds }' "$out/strace-$name.txt"
+}
+
 calls_less_handlers() {  # NAME: the system calls that syscalls NAME counted, rt_sigaction aside
   awk '$NF == "total" { total = $4 } $NF == "rt_sigaction" { handlers = $4 }
        END { print total - handlers }' "$out/strace-$1.txt"
@@ -122,6 +131,8 @@ report() {  # DIR LABEL
   syscalls floor "$floor"
   printf '  hardened C floor '
   syscalls hardened "$hardened_floor"
+  printf '  jokes without a terminal '
+  syscalls_without_terminal jokes-no-terminal "$jokes"
   printf '  jokes beyond the hardened floor, handler installs (rt_sigaction) aside: %s\n' \
     "$(($(calls_less_handlers jokes) - $(calls_less_handlers hardened)))"
   printf '  jokes: '

@@ -134,7 +134,7 @@ ensure_packages() {
 # shellcheck disable=SC2034  # used by the scripts that source this file
 BUILD_PACKAGES=(cmake make g++ gettext libunistring-dev)
 # shellcheck disable=SC2034
-TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind clang libclang-rt-dev locales tzdata ncurses-bin ncurses-term)
+TEST_PACKAGES=(pkg-config libgtest-dev libvterm-dev faketime valgrind strace clang libclang-rt-dev locales tzdata ncurses-bin ncurses-term)
 # shellcheck disable=SC2034
 LINT_PACKAGES=(clang-format clang-tidy shellcheck mandoc)
 # The Debian package: its source package made by dpkg-source, built in a

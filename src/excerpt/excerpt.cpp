@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::uint8_t CR = EXCERPT_ROW_END;
+constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
@@ -23,22 +24,40 @@ Stop check_file(FailureCode failure, CheckLocation location, const BreakFlag& br
   return check_io(failure, location);
 }
 
+// How many bytes the CR at `at` ends its line with: the CR and the LF after
+// it together, so that the break is never answered between the two, where
+// "^C" would be drawn over the row's own text.
+std::size_t line_end_size(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return at + 1 < bytes.size() && bytes[at + 1] == LF ? 2 : 1;
+}
+
 // Draws bytes of the excerpt, a TAB as a space, a run at a time straight
-// from the reader's buffer, the break tested after each CR or TAB as after
-// each byte: nothing reaches the screen in between but what one row holds.
+// from the reader's buffer, the break tested after each line end or TAB as
+// after each byte: nothing reaches the screen in between but what one row
+// holds, and "^C" stands after text or on a row of its own. A CR that ends
+// the bytes waits for the next line end, since an LF may follow it.
 Stop draw_text(std::span<const std::uint8_t> bytes, ConsoleWriter& writer) {
   while (!bytes.empty()) {
     const auto mark = std::find_if(bytes.begin(), bytes.end(),
                                    [](std::uint8_t byte) { return byte == CR || byte == TAB; });
-    const auto run = static_cast<std::size_t>(mark - bytes.begin());
-    writer.draw(bytes.data(), run);
-    if (mark != bytes.end()) {
-      writer.draw(*mark == TAB ? std::uint8_t{' '} : CR);
+    std::size_t drawn = static_cast<std::size_t>(mark - bytes.begin());
+    writer.draw(bytes.data(), drawn);
+    bool cr_waits = false;
+    if (mark != bytes.end() && *mark == TAB) {
+      writer.draw(std::uint8_t{' '});
+      ++drawn;
+    } else if (mark != bytes.end()) {
+      const std::size_t end = line_end_size(bytes, drawn);
+      writer.draw(bytes.data() + drawn, end);
+      drawn += end;
+      cr_waits = end == 1 && drawn == bytes.size();
     }
-    if (Stop stop = check_break_key(writer)) {
-      return stop;
+    if (!cr_waits) {
+      if (Stop stop = check_break_key(writer)) {
+        return stop;
+      }
     }
-    bytes = bytes.subspan(std::min(run + 1, bytes.size()));
+    bytes = bytes.subspan(drawn);
   }
   return Stop{};
 }

@@ -120,3 +120,27 @@ TEST(Log, FewDescriptorsStillGiveLocalTime) {
   const std::string minute = log.substr(dash + 3, 5);
   EXPECT_TRUE(minute == kathmandu_minute(start) || minute == kathmandu_minute(end)) << log;
 }
+
+// A file system whose writes a signal can interrupt (a network mount): the
+// break key interrupts the record's write after its end mark was cut. The
+// write is made again and the log closed whole; the break waits, then shows
+// after the title as any break during the log does.
+TEST(Log, TheBreakKeyInterruptingTheRecordsWriteWaitsForTheClose) {
+  REQUIRE_FAKETIME();
+  if (::access("/usr/bin/strace", X_OK) != 0) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  TempDir dir;
+  prepare(dir, one_line_excerpt());
+  dir.write("log", "Thursday, 17.12.2026 - 23:10:00.00\r\n\x1a");
+  const RunResult result = run_jokes(
+      dir, {.terminal = {.rows = 6, .columns = 20},
+            .environment = {.fake_time = MIDNIGHT},
+            .launcher = {.wrapper = {"/usr/bin/strace", "-o", "/dev/null", "-e", "trace=write",
+                                     "-e", "inject=write:error=EINTR:signal=SIGINT:when=1"}}});
+  EXPECT_EQ(dir.read("log"),
+            "Thursday, 17.12.2026 - 23:10:00.00\r\nFriday, 18.12.2026 - 00:00:00.00\r\n");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.rows, rows_of({TITLE_ROW, "^C"}, 6, 20));
+  EXPECT_TRUE(result.settings_restored);
+}

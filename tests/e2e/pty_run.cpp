@@ -162,6 +162,16 @@ class TerminalRun {
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       throw std::runtime_error("openpty");
     }
+    if (!options.terminal.echoctl || options.terminal.noflsh) {
+      termios settings = settings_of(slave_);
+      if (!options.terminal.echoctl) {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+      }
+      if (options.terminal.noflsh) {
+        settings.c_lflag |= NOFLSH;
+      }
+      ::tcsetattr(slave_, TCSANOW, &settings);
+    }
     before_ = settings_of(slave_);
   }
   ~TerminalRun() {

@@ -22,6 +22,8 @@ struct TerminalSetup {
   std::string stdout_file;   // redirect standard output here (a path)
   bool stdin_pipe = false;   // standard input a pipe, as in a pipeline
   bool stdout_pipe = false;  // standard output a pipe, as in a pipeline
+  bool echoctl = true;       // false: stty -echoctl, typed control keys echo as they are
+  bool noflsh = false;       // stty noflsh: the terminal's signal keys keep the typed keys
   // Nothing is read from the terminal until the user has acted, as from a
   // frozen window: a long output fills it, and the program's write waits.
   bool reader_stalls = false;

@@ -159,6 +159,68 @@ TEST(BreakKey, AtTheStartOfAScreenWriteTheWriteFinishesThenCaretCShows) {
   }
 }
 
+// A first line of 7,990 columns, then short ones, all in the collection's
+// first block: the break key comes as the screen write in the middle of the
+// first line starts. The rest of the line is drawn and its line end, then
+// "^C" on a row of its own: not over the start of the line's last row,
+// which its text does not fill, and not after any more of the lines.
+TEST(BreakKey, InTheMiddleOfALineCaretCFollowsItsLineEnd) {
+  REQUIRE_FAKETIME();
+  std::string collection = "1. " + std::string(7987, 'x') + "\r\n";
+  for (int line = 2; line <= 20; ++line) {
+    collection += "line " + std::to_string(line) + "\r\n";
+  }
+  TempDir dir;
+  const RunResult result =
+      prepare_and_run(dir, collection,
+                      {.terminal = {.rows = 6, .columns = 20},
+                       .environment = {.preload = SCREEN_WRITE_BREAK_SHIM,
+                                       .preload_variables = {"BREAK_AT_WRITE=2"}},
+                       .user = {.typed_before = "ls\r"}});
+  expect_ended_by_break(result);
+  EXPECT_EQ(result.rows, (std::vector<std::string>{
+                             "xxxxxxxxxxxxxxxxxxxx|",
+                             "xxxxxxxxxxxxxxxxxxxx|",
+                             "xxxxxxxxxxxxxxxxxxxx|",
+                             "xxxxxxxxxx          |",
+                             "^C                  |",
+                             "                    |",
+                         }));
+  EXPECT_EQ(result.cursor_row, 5);
+  EXPECT_EQ(result.cursor_column, 0);
+  EXPECT_EQ(result.output.find("line"), std::string::npos);
+}
+
+// A terminal that drains slowly: a write interrupted by the break key has
+// sent part of its bytes, and returns their count rather than EINTR. After
+// one press the output goes on, then "^C"; a second press in the write
+// after it ends the run there, as at EINTR.
+TEST(BreakKey, AShortScreenWriteCountsAsInterrupted) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    const char* writes;
+    bool caret_c;
+  };
+  const Row rows[] = {{"one press", "3", true}, {"a second press", "3,4", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    RunOptions options = LONG_LINES_SCREEN;
+    options.environment.preload = SCREEN_WRITE_BREAK_SHIM;
+    options.environment.preload_variables = {std::string("BREAK_AT_WRITE=") + row.writes,
+                                             "BREAK_WRITE_SHORT=1"};
+    const RunResult result = prepare_and_run(dir, long_lines(), options);
+    expect_ended_by_break(result);
+    if (row.caret_c) {
+      expect_caret_c_after_all_that_was_drawn(result);
+    } else {
+      EXPECT_EQ(count_of(result.rows, "^C"), 0U);
+      EXPECT_LT(result.output.size(), 3 * 8192U);
+    }
+  }
+}
+
 // A frozen window: the terminal's reader stops, and the run's write waits
 // for room with none of its bytes sent (a continue has made the write
 // before it return). After one press the write goes on once the reader
@@ -202,8 +264,8 @@ TEST(BreakKey, AScreenWriteThatWaitsGoesOnAfterOnePressAndEndsAtTheSecond) {
 // The break key after the run's last break check, where it changes neither
 // the screen nor the status: as the failure report is written, or as the
 // process ends after the "..." (before it holds every signal to end, or
-// after, where the break key only waits). The keys typed before it are
-// thrown away all the same, as the user meant.
+// after, where the break key only waits, or as the settings are put back).
+// The keys typed before it are thrown away all the same, as the user meant.
 TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
   REQUIRE_FAKETIME();
   struct Row {
@@ -213,11 +275,13 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     std::size_t row;  // below the typed line's echo
     std::string text;
     std::vector<std::string> shim_variables;
+    const char* shim = LATE_BREAK_SHIM;
   };
   const Row rows[] = {
       {"the failure report", "", 2, 3, "Runtime error 002 at 0000:0131.", {}},
       {"the end", one_line_excerpt(), 0, 4, "...", {}},
       {"the end, every signal held", one_line_excerpt(), 0, 4, "...", {"BREAK_WHILE_HELD=1"}},
+      {"the settings put back", one_line_excerpt(), 0, 4, "...", {}, RESTORE_BREAK_SHIM},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -229,7 +293,7 @@ TEST(BreakKey, AfterTheLastCheckItStillThrowsTheTypedKeysAway) {
     const RunResult result =
         run_jokes(dir, {.terminal = {.rows = 6, .columns = 40},
                         .environment = {.fake_time = MIDNIGHT,
-                                        .preload = LATE_BREAK_SHIM,
+                                        .preload = row.shim,
                                         .preload_variables = row.shim_variables},
                         .user = {.typed_before = "ls\r"}});
     EXPECT_EQ(result.status, row.status);
@@ -258,21 +322,26 @@ TEST(BreakKey, HeldJustBeforeTheWaitForTheReportItEndsTheWait) {
 
 // In a pipeline the run leaves the terminal's settings alone, so the
 // terminal itself shows a typed Ctrl-C where the cursor stands: the run
-// adds only the line end. A break key sent gets the run's own "^C".
+// adds only the line end. A break key sent gets the run's own "^C", and so
+// does one typed on a terminal that echoes control keys as they are (stty
+// -echoctl), which shows nothing of it.
 TEST(BreakKey, InAPipelineCaretCShowsOnce) {
   REQUIRE_FAKETIME();
   struct Way {
     const char* name;
     std::string keys;
     int signal;
+    bool echoctl;
   };
-  const Way ways[] = {{"typed", "\x03", 0}, {"sent", "", SIGINT}};
+  const Way ways[] = {{"typed", "\x03", 0, true},
+                      {"sent", "", SIGINT, true},
+                      {"typed, -echoctl", "\x03", 0, false}};
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TempDir dir;
     const RunResult result = prepare_and_run(
         dir, one_line_excerpt(),
-        {.terminal = {.rows = 6, .columns = 20, .stdout_pipe = true},
+        {.terminal = {.rows = 6, .columns = 20, .stdout_pipe = true, .echoctl = way.echoctl},
          .environment = {.preload = HELD_COLLECTION_SHIM, .preload_variables = {"HOLD_AT=open"}},
          .user = {.keys = way.keys, .signal = way.signal, .when_blocked_in = SYS_rt_sigtimedwait}});
     EXPECT_EQ(result.status, 255);
@@ -282,6 +351,25 @@ TEST(BreakKey, InAPipelineCaretCShowsOnce) {
     EXPECT_EQ(result.cursor_column, 0);
     EXPECT_TRUE(result.settings_restored);
   }
+}
+
+// In a pipeline whose pager's settings wait for the terminal to drain, a
+// Ctrl-C typed while the run's screen write waits is shown by the terminal,
+// whose echo is still on; the pager's settings take effect before the run
+// looks. The run goes by the settings the write began with: "^C" once.
+TEST(BreakKey, InAPipelineTheEchoAtTheKeyDecides) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  RunOptions options = LONG_LINES_SCREEN;
+  options.terminal.stdout_pipe = true;
+  options.terminal.reader_stalls = true;
+  options.environment.preload = PAGER_SETTINGS_SHIM;
+  options.user = {.keys = "\x03", .when_blocked_in = SYS_write};
+  const RunResult result = prepare_and_run(dir, long_lines(), options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(count_of({result.output}, "^C"), 1U);  // the terminal's own
+  EXPECT_EQ(result.cursor_column, 0);
+  EXPECT_TRUE(result.settings_restored);
 }
 
 // A run in the background that gets the break key (kill -INT %1) ends with
@@ -390,6 +478,61 @@ TEST(JobControl, SignalsBlockedAtTheStartStayBlocked) {
     EXPECT_EQ(result.row_text(4), "...");
     EXPECT_EQ(result.left_for_the_shell, "ls\n");
     EXPECT_EQ(dir.read("log"), "Friday, 18.12.2026 - 00:00:00.00\r\n");
+    EXPECT_TRUE(result.settings_restored);
+  }
+}
+
+// Runs started together in one foreground process group (a script, make -j,
+// xargs -P), five at a time, twenty times: each may start while another has
+// the terminal in the run's settings, and none takes those for the user's.
+// The terminal is left as it was before the first.
+TEST(JobControl, RunsThatShareTheTerminalLeaveItAsItWas) {
+  REQUIRE_FAKETIME();
+  TempDir dir;
+  const RunResult result = prepare_and_run(
+      dir, one_line_excerpt(),
+      {.terminal = {.rows = 6, .columns = 20},
+       .launcher = {.wrapper = {"/bin/sh", "-c",
+                                "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "
+                                "\"$0\" & \"$0\" & \"$0\" & \"$0\" & \"$0\"; wait; done"}}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.settings_restored);
+  const std::string log = dir.read("log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 100);
+}
+
+// Ctrl-\ and Ctrl-Z typed while the run waits throw away the keys typed
+// before them, as the terminal does for a program without handlers; the
+// run's settings, which keep the keys at its own Ctrl-C, change nothing
+// there. A terminal set noflsh keeps them, as it would.
+TEST(JobControl, CtrlBackslashAndCtrlZThrowTheTypedKeysAway) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::string keys;
+    bool noflsh;
+    Shell shell;
+    int status;
+    int signal;
+    std::string left;
+  };
+  const Row rows[] = {
+      {"Ctrl-\\", "\x1c", false, Shell::NONE, -1, SIGQUIT, ""},
+      {"Ctrl-Z", "\x1a", false, Shell::CONTINUES_IN_FOREGROUND, 0, 0, ""},
+      {"Ctrl-\\, noflsh", "\x1c", true, Shell::NONE, -1, SIGQUIT, "ls\n"},
+      {"Ctrl-Z, noflsh", "\x1a", true, Shell::CONTINUES_IN_FOREGROUND, 0, 0, "ls\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20, .noflsh = row.noflsh},
+         .user = {.typed_before = "ls\r", .keys = row.keys, .when_blocked_in = SYS_flock},
+         .choreography = {.shell = row.shell, .log_held = true}});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.signal, row.signal);
+    EXPECT_EQ(result.left_for_the_shell, row.left);
     EXPECT_TRUE(result.settings_restored);
   }
 }

@@ -5,6 +5,7 @@
 #include <iconv.h>
 #endif
 
+#include <cstring>
 #include <string>
 
 #include "memory_console.h"
@@ -281,6 +282,31 @@ TEST(ConsoleWriter, AStreamsBlanksWaitAcrossASend) {
   EXPECT_EQ(draw_all(writer, console, "\r\nc  "), "ab\nc");
   writer.finish();
   EXPECT_EQ(console.sent, "ab\nc  ");
+}
+
+// Blanks a stream held, released when the buffer is nearly full: they are
+// sent in order across the send they need, and none is written past the
+// buffer (the bytes after the writer stay as they were).
+TEST(ConsoleWriter, AStreamsHeldBlanksNearAFullBufferStayInIt) {
+  for (const std::size_t letters : {16U, 18U, 20U, 24U}) {
+    SCOPED_TRACE(letters);
+    MemoryConsole console(STREAM, 80);
+    BreakFlag flag;
+    struct Guarded {
+      ConsoleWriter writer;
+      char after[128];
+    } guarded{ConsoleWriter(console, flag), {}};
+    std::memset(guarded.after, '#', sizeof guarded.after);
+    const std::string line = std::string(79, 'a') + "\n";  // 80 bytes out
+    std::string bytes;
+    for (int i = 0; i < 102; ++i) {
+      bytes += line;
+    }
+    const std::string last = std::string(letters, 'a') + std::string(79 - letters - 1, ' ') + "x";
+    bytes += last;
+    EXPECT_EQ(draw_all(guarded.writer, console, bytes), bytes);
+    EXPECT_EQ(std::string(guarded.after, sizeof guarded.after), std::string(128, '#'));
+  }
 }
 
 // A terminal resized during the run: the width is asked again after each

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_codes.h"
@@ -23,6 +24,8 @@
 namespace {
 
 // Globals, because a signal handler may need them at any moment.
+// Set once the handlers that put the terminal back are in place.
+volatile std::sig_atomic_t restorers_installed = 0;
 BreakFlag the_break_flag;
 // Every press of the break key in the run, none ever taken back: a screen
 // write that a second one interrupts ends the run.
@@ -37,6 +40,10 @@ volatile std::sig_atomic_t settings_changed = 0;
 // The signal mask from before the log's window, put back after it: a signal
 // the launcher blocked stays blocked.
 sigset_t mask_before_hold{};
+// A screen write is under way, and whether, in a pipeline, the terminal
+// showed typed control keys as it began.
+volatile std::sig_atomic_t screen_write_under_way = 0;
+volatile std::sig_atomic_t break_key_shown_at_write_start = 0;
 // Set when the launcher blocked the break key: one waiting at the end is
 // then the launcher's to hold, not a break of this run.
 volatile std::sig_atomic_t break_key_blocked_at_start = 0;
@@ -109,6 +116,8 @@ void restore_terminal_settings() {
   }
 }
 
+void install_terminal_restorers();
+
 // Called from the main flow and from the handlers alike: with every signal
 // held, a stop or a continue cannot come between the foreground check and
 // the saving of the settings, where its own taking of them would be saved
@@ -122,11 +131,30 @@ void set_run_settings() {
   if (::tcgetattr(terminal_fd, &settings) != 0) {
     return;
   }
+  // Settings that already are the run's are left as they are, and not
+  // saved: they are those of another run of the same terminal (runs started
+  // together by a script or make -j), which puts the user's back itself,
+  // or the user's own, which then need no change. Either way the settings
+  // this run could save are never another run's.
+  constexpr tcflag_t RUN_FLAGS = ECHO | ECHONL | NOFLSH;
+  if ((settings.c_lflag & RUN_FLAGS) == NOFLSH) {
+    return;
+  }
+  install_terminal_restorers();
   saved_settings = settings;
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   settings.c_lflag |= NOFLSH;
   settings_changed = 1;
   ::tcsetattr(terminal_fd, TCSANOW, &settings);
+}
+
+// The terminal's own answer to its INTR, QUIT and SUSP keys, for a program
+// that has no handlers: it throws the typed keys away, unless the user's
+// settings say NOFLSH. The run's NOFLSH keeps them, so the run does it.
+void discard_keys_as_the_terminal_would() {
+  if (settings_changed != 0 && (saved_settings.c_lflag & NOFLSH) == 0 && in_foreground()) {
+    ::tcflush(terminal_fd, TCIFLUSH);
+  }
 }
 
 sigset_t only(int signal) {
@@ -146,12 +174,10 @@ void act_by_default(int signal) {
   ::sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-// Whether the terminal showed the break key itself as it took it: its
-// echo is on (the run left its settings alone) and shows control keys as
-// "^C". Read here rather than at the break check, since a pager in the same
-// pipeline may turn the echo off in between. ECHOCTL is not POSIX's: a
-// system without it shows no control key so.
-bool terminal_echoed_break_key() {
+// Whether the terminal shows a typed break key itself: its echo is on (the
+// run left its settings alone) and shows control keys as "^C". ECHOCTL is
+// not POSIX's: a system without it shows no control key so.
+bool terminal_shows_break_key() {
 #ifdef ECHOCTL
   termios settings{};
   constexpr tcflag_t SHOWN = ECHO | ECHOCTL;
@@ -178,9 +204,19 @@ bool sent_by_the_system(const siginfo_t& origin) {
 #endif
 }
 
+// Whether the terminal showed the break key just typed. Asked in the
+// handler rather than at the break check, since a pager in the same
+// pipeline may turn the echo off in between; and during a screen write, as
+// the write began as well: a pager's settings that wait for the terminal to
+// drain (as they are set) may take effect between the key and the handler.
+bool terminal_showed_break_key() {
+  return terminal_shows_break_key() ||
+         (screen_write_under_way != 0 && break_key_shown_at_write_start != 0);
+}
+
 extern "C" void on_break(int /*signal*/, siginfo_t* origin, void* /*context*/) {
   const int saved_errno = errno;
-  if (sent_by_the_system(*origin) && terminal_echoed_break_key()) {
+  if (sent_by_the_system(*origin) && terminal_showed_break_key()) {
     the_break_flag.shown = 1;
   }
   ++break_presses;
@@ -192,24 +228,34 @@ extern "C" void on_hang_up_or_terminate(int /*signal*/) {
   end_process(FAILURE_BREAK);
 }
 
+// The keys of the terminal that send these signals throw the typed keys
+// away where the terminal's settings let them.
+bool typed_as_a_key(int signal, const siginfo_t& origin) {
+  return (signal == SIGQUIT || signal == SIGTSTP) && sent_by_the_system(origin);
+}
+
 // Ends the process the signal's own way, so that whoever started the run
-// sees how it ended; but without a core file, which would be a file left in
-// the user's folder.
-extern "C" void on_fatal_signal(int signal) {
+// sees how it ended (without a core file: start_process() allows none).
+extern "C" void on_fatal_signal(int signal, siginfo_t* origin, void* /*context*/) {
+  if (typed_as_a_key(signal, *origin)) {
+    discard_keys_as_the_terminal_would();
+  }
   restore_terminal_settings();
-  const rlimit no_core{0, 0};
-  ::setrlimit(RLIMIT_CORE, &no_core);
   act_by_default(signal);
   ::_exit(FAILURE_BREAK);  // not reached: the default action ends the process
 }
 
 // Ctrl-Z and the background stops: the user's settings go back before the
 // process stops; on_continue() takes the terminal again.
-extern "C" void on_job_stop(int signal) {
+extern "C" void on_job_stop(int signal, siginfo_t* origin, void* /*context*/) {
   const int saved_errno = errno;
+  if (typed_as_a_key(signal, *origin)) {
+    discard_keys_as_the_terminal_would();
+  }
   restore_terminal_settings();
   act_by_default(signal);
-  set_handler(signal, on_job_stop);
+  const struct sigaction again = handled_with_origin(on_job_stop);
+  ::sigaction(signal, &again, nullptr);
   errno = saved_errno;
 }
 
@@ -222,16 +268,15 @@ extern "C" void on_continue(int /*signal*/) {
   errno = saved_errno;
 }
 
-// The process's own faults, which cannot wait, and the job-control stops.
-constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+// The job-control stops.
 constexpr int JOB_STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Every signal that would end the run from outside, or stop it while it
-// holds the log's lock, keeping every other run waiting. The break key only
-// raises its flag, and SIGPIPE is ignored.
+// holds the log's lock, keeping every other run waiting, and the break key,
+// which waits too: a break that interrupted the log's write or close would
+// end the run there. SIGPIPE is ignored.
 sigset_t endings() {
   sigset_t set = ending_signal_set();
-  sigdelset(&set, SIGINT);
   sigdelset(&set, SIGPIPE);
   for (const int signal : JOB_STOP_SIGNALS) {
     sigaddset(&set, signal);
@@ -300,40 +345,112 @@ void guard_standard_descriptors() {
   }
 }
 
-// The break key raises its flag, the session's end (SIGTERM, SIGHUP) ends
-// the run at once, and a closed pipe becomes a failed write; every other
-// ending ends the process its own way.
-void handle_ending_signal(int signal) {
-  switch (signal) {
-    case SIGINT:
+// What the run does with a signal.
+enum class SignalRole : std::uint8_t {
+  BREAK,        // raises the break flag
+  SESSION_END,  // ends the run at once with status 255
+  IGNORED,      // a closed pipe or the file-size limit: a failed write instead
+  // The rest put the terminal's settings back before they act, and are
+  // installed only once the run has changed them.
+  ENDS_PROCESS,  // ends the process the signal's own way
+  JOB_STOP,      // stops the process
+  CONTINUE,      // takes the terminal again
+};
+
+struct HandledSignal {
+  int signal;
+  SignalRole role;
+};
+
+// Every signal the run handles, and how; every other signal whose default
+// ends the process (ending_signals.h) ends it, and so do the process's own
+// faults, which cannot wait.
+constexpr HandledSignal SIGNAL_ROLES[] = {
+    {SIGINT, SignalRole::BREAK},         {SIGTERM, SignalRole::SESSION_END},
+    {SIGHUP, SignalRole::SESSION_END},   {SIGPIPE, SignalRole::IGNORED},
+    {SIGXFSZ, SignalRole::IGNORED},      {SIGTSTP, SignalRole::JOB_STOP},
+    {SIGTTIN, SignalRole::JOB_STOP},     {SIGTTOU, SignalRole::JOB_STOP},
+    {SIGCONT, SignalRole::CONTINUE},     {SIGILL, SignalRole::ENDS_PROCESS},
+    {SIGTRAP, SignalRole::ENDS_PROCESS}, {SIGABRT, SignalRole::ENDS_PROCESS},
+    {SIGBUS, SignalRole::ENDS_PROCESS},  {SIGFPE, SignalRole::ENDS_PROCESS},
+    {SIGSEGV, SignalRole::ENDS_PROCESS}, {SIGSYS, SignalRole::ENDS_PROCESS},
+};
+
+// Calls use(signal, role) for every signal the run handles.
+template <typename Use>
+void for_each_handled_signal(Use use) {
+  sigset_t listed{};
+  sigemptyset(&listed);
+  for (const HandledSignal& row : SIGNAL_ROLES) {
+    sigaddset(&listed, row.signal);
+    use(row.signal, row.role);
+  }
+  for_each_ending_signal([&use, &listed](int signal) {
+    if (sigismember(&listed, signal) != 1) {
+      use(signal, SignalRole::ENDS_PROCESS);
+    }
+  });
+}
+
+// Whether the signal acts on every run, the terminal changed or not.
+bool acts_on_every_run(SignalRole role) {
+  return role == SignalRole::BREAK || role == SignalRole::SESSION_END ||
+         role == SignalRole::IGNORED;
+}
+
+void handle(int signal, SignalRole role) {
+  switch (role) {
+    case SignalRole::BREAK:
       handle_unless_ignored(signal, handled_with_origin(on_break));
       break;
-    case SIGTERM:
-    case SIGHUP:
+    case SignalRole::SESSION_END:
       handle_unless_ignored(signal, handled_by(on_hang_up_or_terminate));
       break;
-    case SIGPIPE:
+    case SignalRole::IGNORED:
       set_handler(signal, SIG_IGN);
       break;
-    default:
-      handle_unless_ignored(signal, handled_by(on_fatal_signal));
+    case SignalRole::ENDS_PROCESS:
+      handle_unless_ignored(signal, handled_with_origin(on_fatal_signal));
+      break;
+    case SignalRole::JOB_STOP:
+      handle_unless_ignored(signal, handled_with_origin(on_job_stop));
+      break;
+    case SignalRole::CONTINUE:
+      handle_unless_ignored(signal, handled_by(on_continue));
+      break;
   }
 }
 
-// The handlers platform/process_lifetime.h describes. SIGXFSZ is ignored,
-// so that a file-size limit becomes a failed write.
+// The handlers every run needs, all of them in the table. A run that
+// leaves the terminal alone (cron, a pipeline, the background) needs no
+// other: the rest act by default.
 void install_signal_handlers() {
-  for_each_ending_signal(handle_ending_signal);
-  const struct sigaction fatal = handled_by(on_fatal_signal);
-  for (const int signal : FAULT_SIGNALS) {
-    handle_unless_ignored(signal, fatal);
+  for (const HandledSignal& row : SIGNAL_ROLES) {
+    if (acts_on_every_run(row.role)) {
+      handle(row.signal, row.role);
+    }
   }
-  const struct sigaction job_stop = handled_by(on_job_stop);
-  for (const int signal : JOB_STOP_SIGNALS) {
-    handle_unless_ignored(signal, job_stop);
+}
+
+// The handlers that put the terminal's settings back, installed once,
+// before the run first changes them.
+void install_terminal_restorers() {
+  if (restorers_installed != 0) {
+    return;
   }
-  handle_unless_ignored(SIGCONT, handled_by(on_continue));
-  set_handler(SIGXFSZ, SIG_IGN);
+  restorers_installed = 1;
+  for_each_handled_signal([](int signal, SignalRole role) {
+    if (!acts_on_every_run(role)) {
+      handle(signal, role);
+    }
+  });
+}
+
+// A signal that ends the process its own way leaves no core file, which
+// would be a file left in the user's folder.
+void allow_no_core_file() {
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
 }
 
 }  // namespace
@@ -343,6 +460,7 @@ void start_process() {
   sigset_t mask{};
   ::sigprocmask(SIG_BLOCK, nullptr, &mask);
   break_key_blocked_at_start = sigismember(&mask, SIGINT) == 1 ? 1 : 0;
+  allow_no_core_file();
   install_signal_handlers();
 }
 
@@ -399,7 +517,10 @@ void on_interrupted_screen_write() {
 }
 
 // Writes all of the bytes to fd across partial writes, calling interrupted()
-// whenever a signal interrupts the write.
+// whenever a signal may have interrupted the write: at EINTR, and at a
+// short count, which is what a write that had sent part of its bytes
+// returns when a signal comes (to a terminal that drains slowly, nearly
+// every write has).
 void write_all(int fd, const char* bytes, std::size_t length, void (*interrupted)()) {
   while (length > 0) {
     const ssize_t written = ::write(fd, bytes, length);
@@ -412,6 +533,9 @@ void write_all(int fd, const char* bytes, std::size_t length, void (*interrupted
     }
     bytes += written;
     length -= static_cast<std::size_t>(written);
+    if (length > 0) {
+      interrupted();
+    }
   }
 }
 
@@ -439,7 +563,12 @@ void send_all(int fd, const char* bytes, std::size_t length) {
 }
 
 void send_to_screen(int fd, const char* bytes, std::size_t length) {
+  if (settings_left_alone) {
+    break_key_shown_at_write_start = terminal_shows_break_key() ? 1 : 0;
+  }
+  screen_write_under_way = 1;
   write_all(fd, bytes, length, on_interrupted_screen_write);
+  screen_write_under_way = 0;
 }
 
 void write_standard_output(const char* bytes, std::size_t length) {
@@ -462,12 +591,16 @@ void end_process(int status) {
   sigset_t all{};
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
+  // The settings go back first: a break key typed from then on finds the
+  // terminal's own answer, which throws the typed keys away unless the
+  // user's settings keep them; one typed before was the run's to answer.
+  const bool changed = settings_changed != 0;
+  restore_terminal_settings();
   // A break key that no check took (it came with the failure report, after
   // the last check, or just now, held by the mask) ends nothing more, but
   // the keys typed before it were meant to be cancelled all the same.
-  if (the_break_flag.raised != 0 || break_key_waiting()) {
-    discard_typed_keys();
+  if (changed && (the_break_flag.raised != 0 || break_key_waiting()) && in_foreground()) {
+    ::tcflush(terminal_fd, TCIFLUSH);
   }
-  restore_terminal_settings();
   ::_exit(status);
 }

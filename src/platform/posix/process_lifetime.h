@@ -43,9 +43,11 @@ void send_all(int fd, const char* bytes, std::size_t length);
 void send_to_screen(int fd, const char* bytes, std::size_t length);
 
 // Between these, a signal that would end the run from outside, or stop it,
-// waits until release_endings(), where it takes effect: the log, once cut,
-// is always written and closed before the run can end, and no other run
-// waits for its lock on a stopped one. The mask from before is put back, so
+// and the break key wait until release_endings(), where they take effect:
+// the log, once cut, is always written and closed before the run can end
+// (no write or close of it is interrupted, even where the file system
+// lets a signal do so), and no other run waits for its lock on a stopped
+// one. The mask from before is put back, so
 // a signal the launcher blocked stays blocked.
 void hold_endings();
 void release_endings();
