@@ -5,6 +5,7 @@
 
 #include "collection/paragraph_rows.h"
 #include "collection/text_bytes.h"
+#include "host/line_breaks.h"
 
 namespace {
 
@@ -225,6 +226,20 @@ void end_row(std::string& out) {
   out += LINE_END;
 }
 
+// Where the paragraph's rows may start: where the host's line breaking
+// allows, except before a sentence dash, one after a blank inside a line
+// ("word - word"), which stays on the row of the word before it: a row
+// starting with a dash would read as a speaker's dash, the start of a new
+// speaker's line.
+void find_row_breaks(std::string_view text, std::string& breaks) {
+  find_line_breaks(text, breaks);
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '-' && is_blank(text[i - 1])) {
+      breaks[i] = '\0';
+    }
+  }
+}
+
 }  // namespace
 
 void wrap_joke(std::string_view joke_lines, std::size_t width, std::size_t used, std::string& out) {
@@ -248,6 +263,7 @@ void wrap_joke(std::string_view joke_lines, std::size_t width, std::size_t used,
       joined.append(joint(joined)).append(trimmed(lines[next]).substr(blanks_of(lines[next])));
     }
     const std::string indent = paragraph_indent(lines, k, last, width);
+    find_row_breaks(joined, breaks);
     set_paragraph(joined, RowShape{width, k == 0 ? used : 0, indent}, breaks, out);
     k = last + 1;
   }
