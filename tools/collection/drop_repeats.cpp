@@ -4,26 +4,41 @@
 
 namespace {
 
+constexpr char NO_BREAK_SPACE = '\xFF';  // in code page 866
+
 bool is_gap(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
+  return c == ' ' || c == '\t' || c == '\n' || c == NO_BREAK_SPACE;
 }
 
-// A joke's characters but its blanks and line ends, one at a time: the same
-// joke with its lines broken elsewhere (after a hyphen, say) or its blanks
-// spread otherwise is the same joke.
+// A joke's characters with each run of blanks and line ends between two of
+// them as one blank, one at a time: the same joke with its lines broken
+// elsewhere or its blanks spread otherwise is the same joke, but a blank
+// that parts two words is kept ("за мужем" is not "замужем"). A line end
+// after a word's hyphen parts nothing ("Из-\nза" is "Из-за").
 class Letters {
  public:
   explicit Letters(std::string_view joke) : joke_(joke) {}
 
   // The next character, or -1 after the last.
   int next() {
-    while (at_ < joke_.size() && is_gap(joke_[at_])) {
-      ++at_;
+    if (at_ < joke_.size() && is_gap(joke_[at_])) {
+      const std::size_t start = at_;
+      bool line_end = false;
+      for (; at_ < joke_.size() && is_gap(joke_[at_]); ++at_) {
+        line_end = line_end || joke_[at_] == '\n';
+      }
+      if (start > 0 && at_ < joke_.size() && !(line_end && after_word_hyphen(start))) {
+        return ' ';
+      }
     }
     return at_ < joke_.size() ? static_cast<unsigned char>(joke_[at_++]) : -1;
   }
 
  private:
+  bool after_word_hyphen(std::size_t at) const {
+    return at >= 2 && joke_[at - 1] == '-' && !is_gap(joke_[at - 2]) && joke_[at - 2] != '-';
+  }
+
   std::string_view joke_;
   std::size_t at_ = 0;
 };

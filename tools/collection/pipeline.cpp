@@ -90,11 +90,13 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
   JokeStore jokes;
   std::string encoded;
   // Only the jokes kept count: a repeat's '?' is not written.
-  std::size_t replaced = 0;
+  CharacterCounts characters;
   const auto keep = [&](Joke joke) {
     encoded.clear();
-    const std::size_t lacked = encoder.encode_joke(joke, encoded);
-    replaced += jokes.add(encoded) ? lacked : 0;
+    const CharacterCounts lacked = encoder.encode_joke(joke, encoded);
+    if (jokes.add(encoded)) {
+      characters += lacked;
+    }
   };
   std::size_t invalid = 0;
   std::size_t controls = 0;
@@ -105,7 +107,9 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
     controls += clean.controls;
   }
   Collection collection = build_collection(jokes, layout);
-  collection.replaced = replaced;
+  collection.replaced = characters.replaced;
+  collection.look_alikes = characters.look_alikes;
+  collection.dropped = characters.dropped;
   collection.invalid = invalid;
   collection.controls = controls;
   return collection;
