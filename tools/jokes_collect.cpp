@@ -58,6 +58,23 @@ std::string jokes_line(const std::string& name, const Collection& collection) {
                    counts[2].c_str(), counts[3].c_str());
 }
 
+// The characters that did not make it as they were: each way counted, so
+// that a joke that loses its point (за́мок and замо́к) is told.
+void print_characters(FILE* summary, const std::string& name, const Collection& collection) {
+  if (collection.look_alikes > 0) {
+    std::fprintf(summary, translated("%s: %s code page 866 lacks, written as look-alikes\n"),
+                 name.c_str(), count_of(collection.look_alikes, "character", "characters").c_str());
+  }
+  if (collection.dropped > 0) {
+    std::fprintf(summary, translated("%s: %s (stress marks, say) left out\n"), name.c_str(),
+                 count_of(collection.dropped, "accent", "accents").c_str());
+  }
+  if (collection.replaced > 0) {
+    std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
+                 name.c_str(), count_of(collection.replaced, "character", "characters").c_str());
+  }
+}
+
 // What was made, and what of the input did not make it as it was. With the
 // collection on standard output, the summary goes to standard error.
 void print_summary(const Options& options, const Collection& collection) {
@@ -67,10 +84,7 @@ void print_summary(const Options& options, const Collection& collection) {
   if (!options.quiet) {
     FILE* summary = to_standard_output ? stderr : stdout;
     std::fputs(jokes_line(name, collection).c_str(), summary);
-    if (collection.replaced > 0) {
-      std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
-                   name.c_str(), count_of(collection.replaced, "character", "characters").c_str());
-    }
+    print_characters(summary, name, collection);
     if (collection.controls > 0) {
       std::fprintf(
           summary, translated("%s: %s in the input left out\n"), name.c_str(),

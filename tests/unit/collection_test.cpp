@@ -10,6 +10,7 @@
 #include "collection/encode.h"
 #include "collection/pipeline.h"
 #include "collection/split.h"
+#include "fixtures.h"
 #include "collection/utf16_decoder.h"
 #include "collection/wrap.h"
 
@@ -255,18 +256,18 @@ TEST(JokeStore, TellsJokesApartByTheWordsTheirBlanksPart) {
       {"a blank moved between words", "Не за мужем, а замужем.\n", "Не замужем, а за мужем.\n",
        false},
       {"a blank more or less inside a word", "за мужем\n", "замужем\n", false},
-      {"runs of blanks, tabs and no-break spaces are one", "a  b\t\tc\xFF d\n", "a b c d\n",
+      {"runs of blanks, tabs and no-break spaces are one", "a  b\t\tc\u00A0 d\n", "a b c d\n",
        true},
       {"a line end is a blank", "a b\nc\n", "a\nb c\n", true},
       {"blanks before the first word and after the last", "  a b\n", "a b\n", true},
       {"a line end after a word's hyphen parts nothing", "Из-\nза\n", "Из-за\n", true},
-      {"a dash before a line end stays a dash", "a -\nb\n", "a -b\n", false},
+      {"blanks beside a stop part no words", "Н. Гоголь\n", "Н.Гоголь\n", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     JokeStore store;
-    ASSERT_TRUE(store.add(row.first));
-    EXPECT_EQ(!store.add(row.second), row.repeat);
+    ASSERT_TRUE(store.add(cp866(row.first)));
+    EXPECT_EQ(!store.add(cp866(row.second)), row.repeat);
   }
 }
 

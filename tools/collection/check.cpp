@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collection/collection_runs.h"
+#include "collection/joke_letters.h"
 #include "collection/jump_counts.h"
 #include "collection/numbered_joke.h"
 #include "collection/text_bytes.h"
@@ -24,14 +25,13 @@ struct Entry {
   std::size_t joke;    // which different joke
 };
 
-// The joke without its blanks and line ends: the same joke wrapped after a
-// wider number (a row may end after a hyphen too), or padded, is the same.
+// The joke as it is told from another (see JokeLetters): the same joke
+// wrapped after a wider number, or padded, is the same.
 std::string letters_of(std::string_view text) {
   std::string letters;
-  for (const char c : text) {
-    if (!is_blank(c) && c != CR && c != LF) {
-      letters += c;
-    }
+  JokeLetters letters_in(text);
+  for (int c = letters_in.next(); c >= 0; c = letters_in.next()) {
+    letters += static_cast<char>(c);
   }
   return letters;
 }

@@ -2,52 +2,15 @@
 
 #include <algorithm>
 
+#include "collection/joke_letters.h"
+
 namespace {
-
-constexpr char NO_BREAK_SPACE = '\xFF';  // in code page 866
-
-bool is_gap(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == NO_BREAK_SPACE;
-}
-
-// A joke's characters with each run of blanks and line ends between two of
-// them as one blank, one at a time: the same joke with its lines broken
-// elsewhere or its blanks spread otherwise is the same joke, but a blank
-// that parts two words is kept ("за мужем" is not "замужем"). A line end
-// after a word's hyphen parts nothing ("Из-\nза" is "Из-за").
-class Letters {
- public:
-  explicit Letters(std::string_view joke) : joke_(joke) {}
-
-  // The next character, or -1 after the last.
-  int next() {
-    if (at_ < joke_.size() && is_gap(joke_[at_])) {
-      const std::size_t start = at_;
-      bool line_end = false;
-      for (; at_ < joke_.size() && is_gap(joke_[at_]); ++at_) {
-        line_end = line_end || joke_[at_] == '\n';
-      }
-      if (start > 0 && at_ < joke_.size() && !(line_end && after_word_hyphen(start))) {
-        return ' ';
-      }
-    }
-    return at_ < joke_.size() ? static_cast<unsigned char>(joke_[at_++]) : -1;
-  }
-
- private:
-  bool after_word_hyphen(std::size_t at) const {
-    return at >= 2 && joke_[at - 1] == '-' && !is_gap(joke_[at - 2]) && joke_[at - 2] != '-';
-  }
-
-  std::string_view joke_;
-  std::size_t at_ = 0;
-};
 
 std::size_t hash_of(std::string_view joke) {
   constexpr std::uint64_t FNV_OFFSET = 14695981039346656037U;  // 64-bit FNV-1a
   constexpr std::uint64_t FNV_PRIME = 1099511628211U;
   std::uint64_t hash = FNV_OFFSET;
-  Letters letters(joke);
+  JokeLetters letters(joke);
   for (int c = letters.next(); c >= 0; c = letters.next()) {
     hash = (hash ^ static_cast<unsigned>(c)) * FNV_PRIME;
   }
@@ -55,8 +18,8 @@ std::size_t hash_of(std::string_view joke) {
 }
 
 bool same_letters(std::string_view one, std::string_view other) {
-  Letters a(one);
-  Letters b(other);
+  JokeLetters a(one);
+  JokeLetters b(other);
   for (;;) {
     const int c = a.next();
     if (c != b.next()) {

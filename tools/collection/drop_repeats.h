@@ -13,8 +13,8 @@ class JokeStore {
   // Keeps a joke given as lines each ending with LF (as encode_joke writes
   // them), unless the store holds the same joke already: the same
   // characters, however its lines are broken and its blanks spread, as long
-  // as a blank parts the same words (then it counts as a repeat, the first
-  // stays, and this returns false).
+  // as a blank parts the same words (see JokeLetters; then it counts as a
+  // repeat, the first stays, and this returns false).
   bool add(std::string_view joke);
 
   std::size_t size() const { return ends_.size(); }
