@@ -418,6 +418,66 @@ TEST(Collect, NamesTheSetAFileLooksLike) {
       << swapped.err;
 }
 
+// A --from that reads the file worse than the set the guess names is told,
+// as the guess weighs it; a table's box-drawing is no sign of KOI8-U, and a
+// file that is no UTF-16 is not read as such.
+TEST(Collect, CatchesAWrongFromAsTheGuessWeighsIt) {
+  // "Съешь ещё этих мягких французских булок." and a table in KOI8-R
+  const std::string text =
+      "\xF3\xDF\xC5\xDB\xD8 \xC5\xDD\xA3 \xDC\xD4\xC9\xC8 \xCD\xD1\xC7\xCB\xC9\xC8 "
+      "\xC6\xD2\xC1\xCE\xC3\xD5\xDA\xD3\xCB\xC9\xC8 \xC2\xD5\xCC\xCF\xCB.\n";
+  const std::string table =
+      text + "\n\xA5\xA0\xA0\xA0\xB6\xA0\xA0\xA0\xA8\n\xA1 \xC1 \x81 \xC2 \xA1\n"
+             "\xB0\x80\x80\x80\x8A\x80\x80\x80\xB4\n";
+  const std::string looks_koi8_r = "the file looks like KOI8-R: read it with --from KOI8-R\n";
+  struct Row {
+    const char* name;
+    std::string input;
+    std::vector<std::string> from;
+    int status;
+    std::string said;  // at the start of standard error; empty: no warning
+  };
+  const Row rows[] = {
+      {"KOI8-R read as CP1251", text, {"--from", "CP1251"}, 0,
+       "jokes-collect: in.txt: warning: its letters read far worse in CP1251 than in KOI8-R;\n" +
+           looks_koi8_r},
+      {"a KOI8-R table is no KOI8-U", table, {}, 1,
+       "jokes-collect: in.txt: line 1 (byte 0xF3) is not UTF-8;\n" + looks_koi8_r},
+      {"KOI8-U reads its boxes as letters", table, {"--from", "KOI8-U"}, 0,
+       "jokes-collect: in.txt: warning: --from KOI8-U reads 2 box-drawing characters as "
+       "letters;\n" +
+           looks_koi8_r},
+      {"KOI8-R reads it all", table, {"--from", "KOI8-R"}, 0, ""},
+      {"UTF-8 is no UTF-16", "Ёж и кот\n", {"--from", "UTF-16LE"}, 1,
+       "jokes-collect: in.txt: not UTF-16LE: it holds no zero byte, as UTF-16 text does;\n"
+       "it is UTF-8: leave out --from\n"},
+      {"nor is KOI8-R", text, {"--from", "utf16be"}, 1,
+       "jokes-collect: in.txt: not utf16be: it holds no zero byte, as UTF-16 text does;\n" +
+           looks_koi8_r},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.input);
+    std::vector<std::string> arguments = row.from;
+    arguments.emplace_back("in.txt");
+    const CollectResult outcome = run_collect(dir, {arguments});
+    EXPECT_EQ(outcome.status, row.status) << outcome.err;
+    if (row.said.empty()) {
+      EXPECT_EQ(outcome.err.find(": warning: --from"), std::string::npos) << outcome.err;
+      EXPECT_EQ(outcome.err.find("far worse"), std::string::npos) << outcome.err;
+      EXPECT_EQ(dir.read("anech.txt"),
+                cp866("1. Съешь ещё этих мягких французских булок.\r\n\r\n"
+                      "2. ╔═══╤═══╗\r\n║ а │ б ║\r\n╟───┼───╢\r\n\r\n"));
+    } else {
+      EXPECT_TRUE(outcome.err.starts_with(row.said)) << outcome.err;
+    }
+    if (row.status != 0) {
+      EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
+    }
+  }
+}
+
 // A collection read back loses its numbers but keeps a joke's empty line
 // (one made from fortunes) and is read in code page 866 beside UTF-8 files.
 TEST(Collect, ReadsACollectionBackAsItsJokes) {

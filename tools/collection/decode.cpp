@@ -56,19 +56,58 @@ void say_not_utf8(const std::string& name, std::string_view bytes, std::size_t a
   }
 }
 
-// Says so when the set --from names shows as boxes or controls what the set
-// the bytes look like reads as letters (KOI8-U's ї є ґ і read as KOI8-R).
+// Says so when the set --from names reads the text otherwise than the set
+// the bytes look like, as the guess without --from weighs it: it shows as
+// boxes or controls what that set reads as letters (KOI8-U's ї є ґ і read
+// as KOI8-R), or the other way round (a KOI8-R table's ╤ read as KOI8-U's
+// І), or its letters read far worse (KOI8-R read as CP1251).
 void warn_of_lost_letters(const std::string& name, const std::string& from, std::string_view bytes,
                           Said& said) {
   const LikelyCharset named = charset_named(from);
   const LikelyCharset likely = likely_charset(bytes);
+  const char* likely_name = charset_name(likely);
   if (const std::size_t lost = letters_lost(bytes, named, likely); lost > 0) {
     said.push_back(
         formatted(translated("%s: warning: --from %s shows %s\nas box-drawing or control "
                              "characters;\nthe file looks like %s: read it with --from %s"),
                   name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
-                  charset_name(likely), charset_name(likely)));
+                  likely_name, likely_name));
+  } else if (const std::size_t boxes = boxes_read_as_letters(bytes, named, likely); boxes > 0) {
+    said.push_back(formatted(
+        translated("%s: warning: --from %s reads %s as letters;\n"
+                   "the file looks like %s: read it with --from %s"),
+        name.c_str(), from.c_str(),
+        count_of(boxes, "box-drawing character", "box-drawing characters").c_str(), likely_name,
+        likely_name));
+  } else if (reads_far_worse(bytes, named, likely)) {
+    said.push_back(formatted(translated("%s: warning: its letters read far worse in %s than in "
+                                        "%s;\nthe file looks like %s: read it with --from %s"),
+                             name.c_str(), from.c_str(), likely_name, likely_name, likely_name));
   }
+}
+
+// UTF-16 text of lines holds zero bytes: every line end, blank and digit
+// has one. A file without one is not UTF-16, whatever --from says: read as
+// such it would give one joke of question marks.
+bool refuse_as_utf16(const std::string& name, const std::string& from, std::string_view bytes,
+                     Said& said) {
+  if (bytes.empty() || bytes.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  const LikelyCharset likely = likely_charset(bytes);
+  const char* likely_name = charset_name(likely);
+  std::string advice;
+  if (first_invalid_utf8(bytes) == bytes.size()) {
+    advice = translated("it is UTF-8: leave out --from");
+  } else if (likely_name != nullptr) {
+    advice = formatted(translated("the file looks like %s: read it with --from %s"), likely_name,
+                       likely_name);
+  } else {
+    advice = translated("name the file's character set with --from");
+  }
+  said.push_back(formatted(translated("%s: not %s: it holds no zero byte, as UTF-16 text does;\n%s"),
+                           name.c_str(), from.c_str(), advice.c_str()));
+  return true;
 }
 
 // Says so when --from names one byte order of UTF-16 and the zero bytes
@@ -178,6 +217,9 @@ bool decode(const Reading& reading, Input& input, Said& said) {
   // the check for UTF-8 below, every byte of it being one of ASCII.
   if (const LikelyCharset named = utf16_named(reading.from);
       mark == ByteOrderMark::NONE && named != LikelyCharset::UNKNOWN) {
+    if (refuse_as_utf16(name, reading.from, bytes, said)) {
+      return false;
+    }
     input.charset = reading.from;
     if (!reading.quiet) {
       warn_of_byte_order(name, reading.from, named, bytes, said);
