@@ -157,6 +157,35 @@ TEST(Collect, InvisibleMarksStayInvisible) {
       << outcome.out;
 }
 
+// Every character for what it means, the same on every host: a stress
+// mark left out and counted, a sign as its look-alike, an invisible mark
+// as nothing, a line of no-break spaces as an empty line, NEL, VT and FF
+// as line ends; jokes a blank between two words tells apart stay apart.
+TEST(Collect, KeepsWhatEveryCharacterMeans) {
+  TempDir dir;
+  dir.write("in.txt",
+            "Не за\u0301мок, а замо\u0301к: ± £ ® ≤ → ½ ß αβγ Ω\n"
+            "a\u061Cb\u180Ec\u2065d\uFFF9e\uFFFBf\u3164g\uFFA0h\U000E0100i 1\u20072\n"
+            "\u00A0\n"
+            "раз\u0085два\vтри\fчетыре\n"
+            "\u2003\u00A0\n"
+            "Не за мужем, а замужем.\n\n"
+            "Не замужем, а за мужем.\n\n"
+            "Не  за\tмужем,  а замужем.\n");
+  const CollectResult outcome = run_collect(dir, {{"in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"),
+            cp866("1. Не замок, а замок: +- GBP (R) <= -> 1/2 ss avg O\r\n"
+                  "abcdefghi 1 2\r\n\r\n"
+                  "2. раз\r\nдва\r\nтри\r\nчетыре\r\n\r\n"
+                  "3. Не за мужем, а замужем.\r\n\r\n"
+                  "4. Не замужем, а за мужем.\r\n\r\n"));
+  EXPECT_EQ(outcome.out,
+            "anech.txt: 5 jokes read, 1 repeat dropped, 4 written\n"
+            "anech.txt: 12 characters code page 866 lacks, written as look-alikes\n"
+            "anech.txt: 2 accents (stress marks, say) left out\n");
+}
+
 // Each refusal names its cause, exits non-zero and leaves no file behind.
 TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
   struct Row {
