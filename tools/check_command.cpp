@@ -12,7 +12,10 @@
 #include "collection/numbered_joke.h"
 #include "collection/run_reach.h"
 #include "collection/text_bytes.h"
+#include "host/input_open.h"
+#include "host/translation.h"
 #include "input_files.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
 
 namespace {
@@ -89,14 +92,24 @@ bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
   return std::ferror(file) == 0;
 }
 
-bool read_file(const std::string& name, std::string& bytes, ReadEnd& end) {
+// The collection named, "-" for standard input; shown as `shown` says.
+bool read_file(const std::string& name, const std::string& shown, std::string& bytes,
+               ReadEnd& end) {
+  if (name == STANDARD_STREAM) {
+    open_standard_input();  // as bytes, on every host
+    if (!read_collection(stdin, bytes, end)) {
+      complain(shown, errno);
+      return false;
+    }
+    return true;
+  }
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) {
-    complain(name, errno);
+    complain(shown, errno);
     return false;
   }
   if (!read_collection(file.get(), bytes, end)) {
-    complain(name, errno);
+    complain(shown, errno);
     return false;
   }
   return true;
@@ -132,10 +145,12 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 }  // namespace
 
-int check_command(const std::string& name) {
+int check_command(const std::string& file) {
+  // The name as every other name is shown: no byte of it acts on the screen.
+  const std::string name = file == STANDARD_STREAM ? translated("standard input") : printable(file);
   std::string bytes;
   ReadEnd end = ReadEnd::WHOLE_FILE;
-  if (!read_file(name, bytes, end)) {
+  if (!read_file(file, name, bytes, end)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);

@@ -10,9 +10,9 @@
 #include "collection/encode.h"
 #include "collection/pipeline.h"
 #include "collection/split.h"
-#include "fixtures.h"
 #include "collection/utf16_decoder.h"
 #include "collection/wrap.h"
+#include "fixtures.h"
 
 TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
   struct Row {

@@ -189,9 +189,8 @@ long misplacement(unsigned char byte, const Meanings& meanings, unsigned char be
   long cost = 0;
   cost += kind_before == Kind::SMALL && meaning.kind == Kind::CAPITAL ? MISPLACED : 0;
   cost += kind_before == Kind::CAPITAL && meaning.kind == Kind::CAPITAL ? MISPLACED / 2 : 0;
-  cost += (latin_before && is_letter(meaning.kind)) || (latin && is_letter(kind_before))
-              ? MISPLACED
-              : 0;
+  cost += (latin_before && is_letter(meaning.kind)) || (latin && is_letter(kind_before)) ? MISPLACED
+                                                                                         : 0;
   cost += is_letter(meaning.kind) && byte == before && byte == before_that ? MISPLACED : 0;
   return cost;
 }

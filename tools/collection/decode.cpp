@@ -73,16 +73,16 @@ void warn_of_lost_letters(const std::string& name, const std::string& from, std:
                   name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
                   likely_name, likely_name));
   } else if (const std::size_t boxes = boxes_read_as_letters(bytes, named, likely); boxes > 0) {
-    said.push_back(formatted(
-        translated("%s: warning: --from %s reads %s as letters;\n"
-                   "the file looks like %s: read it with --from %s"),
-        name.c_str(), from.c_str(),
-        count_of(boxes, "box-drawing character", "box-drawing characters").c_str(), likely_name,
-        likely_name));
+    said.push_back(
+        formatted(translated("%s: warning: --from %s reads %s\nas letters;\n"
+                             "the file looks like %s: read it with --from %s"),
+                  name.c_str(), from.c_str(),
+                  count_of(boxes, "box-drawing character", "box-drawing characters").c_str(),
+                  likely_name, likely_name));
   } else if (reads_far_worse(bytes, named, likely)) {
-    said.push_back(formatted(translated("%s: warning: its letters read far worse in %s than in "
-                                        "%s;\nthe file looks like %s: read it with --from %s"),
-                             name.c_str(), from.c_str(), likely_name, likely_name, likely_name));
+    said.push_back(formatted(translated("%s: warning: as %s its letters read far worse;\n"
+                                        "the file looks like %s: read it with --from %s"),
+                             name.c_str(), from.c_str(), likely_name, likely_name));
   }
 }
 
@@ -105,8 +105,8 @@ bool refuse_as_utf16(const std::string& name, const std::string& from, std::stri
   } else {
     advice = translated("name the file's character set with --from");
   }
-  said.push_back(formatted(translated("%s: not %s: it holds no zero byte, as UTF-16 text does;\n%s"),
-                           name.c_str(), from.c_str(), advice.c_str()));
+  said.push_back(formatted(translated("%s: not %s: the file has no zero byte;\n%s"), name.c_str(),
+                           from.c_str(), advice.c_str()));
   return true;
 }
 
@@ -116,8 +116,8 @@ bool refuse_as_utf16(const std::string& name, const std::string& from, std::stri
 void warn_of_byte_order(const std::string& name, const std::string& from, LikelyCharset named,
                         std::string_view bytes, Said& said) {
   if (const LikelyCharset likely = likely_charset(bytes); is_utf16(likely) && likely != named) {
-    said.push_back(formatted(translated("%s: warning: --from %s reads it in the wrong byte "
-                                        "order;\nthe file looks like %s: read it with --from %s"),
+    said.push_back(formatted(translated("%s: warning: --from %s has the byte order wrong;\n"
+                                        "the file looks like %s: read it with --from %s"),
                              name.c_str(), from.c_str(), charset_name(likely),
                              charset_name(likely)));
   }
@@ -199,10 +199,9 @@ bool decode(const Reading& reading, Input& input, Said& said) {
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, 2, input, said);
   }
   if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
-    said.push_back(
-        formatted(translated("%s: UTF-32 (by its byte-order mark), which is not read here;\n"
-                             "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
-                  name.c_str()));
+    said.push_back(formatted(translated("%s: UTF-32 (by its byte-order mark), not read here;\n"
+                                        "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
+                             name.c_str()));
     return false;
   }
   bytes.erase(0, mark_length(mark));

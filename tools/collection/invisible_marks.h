@@ -38,8 +38,8 @@ constexpr bool is_line_ending_control(std::uint32_t code) {
 // em and en spaces and their kin, the figure space, the ideographic space.
 // A line of them only is blank.
 constexpr bool is_other_blank(std::uint32_t code) {
-  return code == 0x00A0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) ||
-         code == 0x202F || code == 0x205F || code == 0x3000;
+  return code == 0x00A0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F ||
+         code == 0x205F || code == 0x3000;
 }
 
 // The skin-tone modifiers, which only colour the emoji before them.

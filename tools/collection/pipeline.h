@@ -21,15 +21,15 @@ inline constexpr std::size_t SAFE_SIZE = 2'540'000;
 inline constexpr std::size_t LAST_JUMP = LAST_OFFSET;
 
 struct Collection {
-  std::string bytes;         // code page 866, CR LF line ends
-  std::size_t jokes = 0;     // numbered entries written
-  std::size_t distinct = 0;  // different jokes among them
-  std::size_t repeats = 0;   // jokes the input held more than once, written once
-  std::size_t replaced = 0;  // characters the code page lacks, with no look-alike: '?'
+  std::string bytes;            // code page 866, CR LF line ends
+  std::size_t jokes = 0;        // numbered entries written
+  std::size_t distinct = 0;     // different jokes among them
+  std::size_t repeats = 0;      // jokes the input held more than once, written once
+  std::size_t replaced = 0;     // characters the code page lacks, with no look-alike: '?'
   std::size_t look_alikes = 0;  // characters the code page lacks, given a look-alike
   std::size_t dropped = 0;      // accents left out: no letter of the code page takes them
-  std::size_t invalid = 0;   // invalid UTF-8 stretches of the input: '?'
-  std::size_t controls = 0;  // control characters of the input, left out
+  std::size_t invalid = 0;      // invalid UTF-8 stretches of the input: '?'
+  std::size_t controls = 0;     // control characters of the input, left out
 };
 
 struct CollectionLayout {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
@@ -20,3 +21,6 @@ std::string count_of(std::size_t count, const char* one, const char* many);
 #define TOOL_PRINTF_FORMAT printf
 #endif
 std::string formatted(const char* format, ...) __attribute__((format(TOOL_PRINTF_FORMAT, 1, 2)));
+
+// The same, its arguments given as a list.
+std::string vformatted(const char* format, std::va_list arguments);
