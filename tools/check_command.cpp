@@ -93,9 +93,9 @@ bool read_collection(std::FILE* file, std::string& bytes, ReadEnd& end) {
 }
 
 // The collection named, "-" for standard input; shown as `shown` says.
-bool read_file(const std::string& name, const std::string& shown, std::string& bytes,
+bool read_file(const std::string& file_name, const std::string& shown, std::string& bytes,
                ReadEnd& end) {
-  if (name == STANDARD_STREAM) {
+  if (file_name == STANDARD_STREAM) {
     open_standard_input();  // as bytes, on every host
     if (!read_collection(stdin, bytes, end)) {
       complain(shown, errno);
@@ -103,7 +103,7 @@ bool read_file(const std::string& name, const std::string& shown, std::string& b
     }
     return true;
   }
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name.c_str(), "rb"));
   if (!file) {
     complain(shown, errno);
     return false;
@@ -145,12 +145,13 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 }  // namespace
 
-int check_command(const std::string& file) {
+int check_command(const std::string& file_name) {
   // The name as every other name is shown: no byte of it acts on the screen.
-  const std::string name = file == STANDARD_STREAM ? translated("standard input") : printable(file);
+  const std::string name =
+      file_name == STANDARD_STREAM ? translated("standard input") : printable(file_name);
   std::string bytes;
   ReadEnd end = ReadEnd::WHOLE_FILE;
-  if (!read_file(file, name, bytes, end)) {
+  if (!read_file(file_name, name, bytes, end)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);
