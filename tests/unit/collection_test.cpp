@@ -12,7 +12,6 @@
 #include "collection/split.h"
 #include "collection/utf16_decoder.h"
 #include "collection/wrap.h"
-#include "fixtures.h"
 
 TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
   struct Row {
@@ -263,11 +262,17 @@ TEST(JokeStore, TellsJokesApartByTheWordsTheirBlanksPart) {
       {"a line end after a word's hyphen parts nothing", "Из-\nза\n", "Из-за\n", true},
       {"blanks beside a stop part no words", "Н. Гоголь\n", "Н.Гоголь\n", true},
   };
+  const Cp866Encoder encoder;
+  const auto encoded = [&encoder](const char* utf8) {
+    std::string joke;
+    encoder.encode_joke(utf8, joke);
+    return joke;
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     JokeStore store;
-    ASSERT_TRUE(store.add(cp866(row.first)));
-    EXPECT_EQ(!store.add(cp866(row.second)), row.repeat);
+    ASSERT_TRUE(store.add(encoded(row.first)));
+    EXPECT_EQ(!store.add(encoded(row.second)), row.repeat);
   }
 }
 
