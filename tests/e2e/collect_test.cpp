@@ -434,7 +434,7 @@ TEST(Collect, NamesTheSetAFileLooksLike) {
   EXPECT_EQ(boxes.status, 0) << boxes.err;
   EXPECT_TRUE(
       boxes.err.starts_with("jokes-collect: in.txt: warning: --from KOI8-R shows 5 letters\n"
-                            "as box-drawing or control characters;\n"
+                            "as signs, box-drawing or control characters;\n"
                             "the file looks like KOI8-U: read it with --from KOI8-U\n"))
       << boxes.err;
   dir.write("in.txt", rows[4].input);
@@ -450,10 +450,12 @@ TEST(Collect, NamesTheSetAFileLooksLike) {
 // as the guess weighs it; a table's box-drawing is no sign of KOI8-U, and a
 // file that is no UTF-16 is not read as such.
 TEST(Collect, CatchesAWrongFromAsTheGuessWeighsIt) {
-  // "Съешь ещё этих мягких французских булок." and a table in KOI8-R
+  // "Съешь же этих мягких французских булок, да выпей чаю." and a table in
+  // KOI8-R
   const std::string text =
-      "\xF3\xDF\xC5\xDB\xD8 \xC5\xDD\xA3 \xDC\xD4\xC9\xC8 \xCD\xD1\xC7\xCB\xC9\xC8 "
-      "\xC6\xD2\xC1\xCE\xC3\xD5\xDA\xD3\xCB\xC9\xC8 \xC2\xD5\xCC\xCF\xCB.\n";
+      "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xDC\xD4\xC9\xC8 \xCD\xD1\xC7\xCB\xC9\xC8 "
+      "\xC6\xD2\xC1\xCE\xC3\xD5\xDA\xD3\xCB\xC9\xC8 \xC2\xD5\xCC\xCF\xCB, \xC4\xC1 "
+      "\xD7\xD9\xD0\xC5\xCA \xDE\xC1\xC0.\n";
   const std::string table = text +
                             "\n\xA5\xA0\xA0\xA0\xB6\xA0\xA0\xA0\xA8\n\xA1 \xC1 \x81 \xC2 \xA1\n"
                             "\xB0\x80\x80\x80\x8A\x80\x80\x80\xB4\n";
@@ -507,8 +509,9 @@ TEST(Collect, CatchesAWrongFromAsTheGuessWeighsIt) {
     if (row.said.empty()) {
       EXPECT_EQ(outcome.err.find(": warning: --from"), std::string::npos) << outcome.err;
       EXPECT_EQ(outcome.err.find("far worse"), std::string::npos) << outcome.err;
-      EXPECT_EQ(dir.read("anech.txt"), cp866("1. Съешь ещё этих мягких французских булок.\r\n\r\n"
-                                             "2. ╔═══╤═══╗\r\n║ а │ б ║\r\n╟───┼───╢\r\n\r\n"));
+      EXPECT_EQ(dir.read("anech.txt"),
+                cp866("1. Съешь же этих мягких французских булок, да выпей чаю.\r\n\r\n"
+                      "2. ╔═══╤═══╗\r\n║ а │ б ║\r\n╟───┼───╢\r\n\r\n"));
     } else {
       EXPECT_TRUE(outcome.err.starts_with(row.said)) << outcome.err;
     }

@@ -351,10 +351,14 @@ bool is_unfit(Kind kind) {
   return kind == Kind::UNFIT;
 }
 
+bool is_no_letter(Kind kind) {
+  return !is_letter(kind);
+}
+
 }  // namespace
 
 std::size_t letters_lost(std::string_view bytes, LikelyCharset named, LikelyCharset likely) {
-  return count_read_as(bytes, named, likely, is_unfit, is_letter);
+  return count_read_as(bytes, named, likely, is_no_letter, is_letter);
 }
 
 std::size_t boxes_read_as_letters(std::string_view bytes, LikelyCharset named,

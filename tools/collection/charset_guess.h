@@ -39,8 +39,9 @@ const char* charset_name(LikelyCharset charset);
 LikelyCharset charset_named(std::string_view name);
 
 // How many of the bytes that `likely`, the set the text looks like, reads as
-// letters `named` shows as box-drawing or control characters (KOI8-U's ї є
-// ґ і read as KOI8-R). 0 where either is not a single-byte set.
+// letters `named` shows as signs, box-drawing or control characters
+// (KOI8-U's ї є ґ і read as KOI8-R, CP1251's capitals read as
+// MacCyrillic). 0 where either is not a single-byte set.
 std::size_t letters_lost(std::string_view bytes, LikelyCharset named, LikelyCharset likely);
 
 // The other way round: how many of the bytes `likely` shows as box-drawing

@@ -58,9 +58,10 @@ void say_not_utf8(const std::string& name, std::string_view bytes, std::size_t a
 
 // Says so when the set --from names reads the text otherwise than the set
 // the bytes look like, as the guess without --from weighs it: it shows as
-// boxes or controls what that set reads as letters (KOI8-U's ї є ґ і read
-// as KOI8-R), or the other way round (a KOI8-R table's ╤ read as KOI8-U's
-// І), or its letters read far worse (KOI8-R read as CP1251).
+// signs, boxes or controls what that set reads as letters (KOI8-U's ї є ґ і
+// read as KOI8-R), or reads as letters what that set shows as boxes (a
+// KOI8-R table's ╤ read as KOI8-U's І), or its letters read far worse
+// (KOI8-R read as CP1251): the first that holds is said.
 void warn_of_lost_letters(const std::string& name, const std::string& from, std::string_view bytes,
                           Said& said) {
   const LikelyCharset named = charset_named(from);
@@ -68,7 +69,7 @@ void warn_of_lost_letters(const std::string& name, const std::string& from, std:
   const char* likely_name = charset_name(likely);
   if (const std::size_t lost = letters_lost(bytes, named, likely); lost > 0) {
     said.push_back(
-        formatted(translated("%s: warning: --from %s shows %s\nas box-drawing or control "
+        formatted(translated("%s: warning: --from %s shows %s\nas signs, box-drawing or control "
                              "characters;\nthe file looks like %s: read it with --from %s"),
                   name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
                   likely_name, likely_name));
