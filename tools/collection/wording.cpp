@@ -12,7 +12,9 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
 std::string vformatted(const char* format, std::va_list arguments) {
   std::va_list again;
   va_copy(again, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  // The analyzer loses the caller's va_start across the call.
+  const int length =
+      std::vsnprintf(nullptr, 0, format, arguments);  // NOLINT(clang-analyzer-valist.Uninitialized)
   std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
   // The terminating NUL goes to the place std::string keeps for it.
   std::vsnprintf(text.data(), text.size() + 1, format, again);
