@@ -161,6 +161,11 @@ TEST(LikelyCharset, NamesTheSetByItsLetters) {
       {"KOI8-U",
        "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD\xD5\xC4\xDA\xC9\xCB.",
        LikelyCharset::KOI8_U},
+      // "Съешь же их." over a table: ╤ and ╢ are no KOI8-U letters
+      {"KOI8-R with a table",
+       "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xC9\xC8.\n\xA5\xA0\xA0\xB6\xA0\xA0\xA8\n\xA1 \xC1 \x81 "
+       "\xC2 \xA1\n\xB0\x80\x80\x8A\x80\x80\xB4\n",
+       LikelyCharset::KOI8_R},
       // "Ёж и кот." without a byte-order mark
       {"UTF-16LE", std::string("\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04.\0", 18),
        LikelyCharset::UTF16_LE},
@@ -186,6 +191,14 @@ TEST(LikelyCharset, CountsTheLettersASetLoses) {
   EXPECT_EQ(letters_lost(koi8_u, LikelyCharset::KOI8_U, LikelyCharset::KOI8_U), 0U);
   EXPECT_EQ(letters_lost("\xEE\xED\xEE", LikelyCharset::CP866, LikelyCharset::CP1251), 0U);
   EXPECT_EQ(letters_lost("\xC0\xC1", LikelyCharset::CP866, LikelyCharset::CP1251), 2U);
+  // CP1251's capitals are signs in MacCyrillic; a KOI8-R table's ╤ ╢ are
+  // KOI8-U's І Є; KOI8-R's small letters are CP1251's capitals.
+  EXPECT_EQ(letters_lost("\xC0\xC1", LikelyCharset::MAC_CYRILLIC, LikelyCharset::CP1251), 2U);
+  EXPECT_EQ(boxes_read_as_letters("\xA0\xB6\xA0\xB4", LikelyCharset::KOI8_U, LikelyCharset::KOI8_R),
+            2U);
+  const std::string koi8_r = "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xDC\xD4\xC9\xC8 \xC2\xD5\xCC\xCF\xCB";
+  EXPECT_TRUE(reads_far_worse(koi8_r, LikelyCharset::CP1251, LikelyCharset::KOI8_R));
+  EXPECT_FALSE(reads_far_worse(koi8_r, LikelyCharset::KOI8_R, LikelyCharset::KOI8_R));
   EXPECT_EQ(charset_named("koi8-r"), LikelyCharset::KOI8_R);
   EXPECT_EQ(charset_named("WINDOWS-1251"), LikelyCharset::CP1251);
   EXPECT_EQ(charset_named("ibm866"), LikelyCharset::CP866);
