@@ -9,7 +9,10 @@
 
 #include "collect_options.h"
 #include "collection/check.h"
+#include "host/input_open.h"
+#include "host/translation.h"
 #include "input_files.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
 
 namespace {
@@ -34,14 +37,24 @@ bool read_collection(std::FILE* file, std::string& bytes, bool& at_limit) {
   return std::ferror(file) == 0;
 }
 
-bool read_file(const std::string& name, std::string& bytes, bool& at_limit) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+// The collection named, "-" for standard input; shown as `shown` says.
+bool read_file(const std::string& file_name, const std::string& shown, std::string& bytes,
+               bool& at_limit) {
+  if (file_name == STANDARD_STREAM) {
+    open_standard_input();  // as bytes, on every host
+    if (!read_collection(stdin, bytes, at_limit)) {
+      complain(shown, errno);
+      return false;
+    }
+    return true;
+  }
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name.c_str(), "rb"));
   if (!file) {
-    complain(name, errno);
+    complain(shown, errno);
     return false;
   }
   if (!read_collection(file.get(), bytes, at_limit)) {
-    complain(name, errno);
+    complain(shown, errno);
     return false;
   }
   return true;
@@ -85,10 +98,13 @@ void print_check(const std::string& name, const CollectionCheck& check) {
 
 }  // namespace
 
-int check_command(const std::string& name) {
+int check_command(const std::string& file_name) {
+  // The name as every other name is shown: no byte of it acts on the screen.
+  const std::string name =
+      file_name == STANDARD_STREAM ? translated("standard input") : printable(file_name);
   std::string bytes;
   bool at_limit = false;
-  if (!read_file(name, bytes, at_limit)) {
+  if (!read_file(file_name, name, bytes, at_limit)) {
     return EXIT_FAILED;
   }
   const CollectionCheck check = check_collection(bytes);

@@ -7,8 +7,8 @@
 inline constexpr int EXIT_NEVER_FIRST = 3;
 
 // jokes-collect --check FILE: what runs of jokes would do with the
-// collection in FILE, printed on standard output. Returns the exit status:
-// 0 when it is sound, 1 when some runs would end with code 100 or a byte
-// would act on the screen, or FILE cannot be read, else EXIT_NEVER_FIRST
-// when some joke never comes first.
-int check_command(const std::string& name);
+// collection in FILE ("-": standard input), printed on standard output.
+// Returns the exit status: 0 when it is sound, 1 when some runs would end
+// with code 100 or a byte would act on the screen, or FILE cannot be read,
+// else EXIT_NEVER_FIRST when some joke never comes first.
+int check_command(const std::string& file_name);

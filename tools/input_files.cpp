@@ -110,15 +110,15 @@ void complain_too_large(const std::string& name, std::size_t already, std::size_
   if (already > 0) {
     const std::string held = known_size > 0 ? mebibytes(already + known_size)
                                             : formatted(translated("more than %s"), limit.c_str());
-    complain(formatted(translated("the inputs hold %s in all, up to %s: more than the %s one run "
-                                  "takes"),
+    complain(formatted(translated("the inputs hold %s in all, up to %s:\n"
+                                  "more than the %s one run takes"),
                        held.c_str(), name.c_str(), limit.c_str()));
   } else if (known_size > 0) {
-    complain(formatted(translated("%s: %s, more than the %s any joke file comes near"),
+    complain(formatted(translated("%s: %s,\nmore than the %s any joke file comes near"),
                        name.c_str(), mebibytes(known_size).c_str(), limit.c_str()));
   } else {
     complain(
-        formatted(translated("%s: more than %s, more than any joke file holds: is it endless?"),
+        formatted(translated("%s: more than %s,\nmore than any joke file holds: is it endless?"),
                   name.c_str(), limit.c_str()));
   }
 }

@@ -25,14 +25,15 @@ void warn_of_stops(const Collection& collection, const CollectionCheck& check) {
   if (check.stopped == 0) {
     return;
   }
-  std::fprintf(stderr,
-               translated("%s: warning: %.3f%% of runs will end with code 100: jokes\n"
-                          "jumps up to %zu bytes in and needs a joke number with %zu rows\n"
-                          "after the jump; the collection holds %s. Use --repeat to fill it.\n"),
-               PROGRAM,
-               100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
-               LAST_JUMP, static_cast<std::size_t>(EXCERPT_CR_LIMIT),
-               count_of(collection.bytes.size(), "byte", "bytes").c_str());
+  print_wrapped(
+      stderr,
+      formatted(translated("%s: warning: %.3f%% of runs will end with code 100: jokes\n"
+                           "jumps up to %zu bytes in and needs a joke number with %zu rows\n"
+                           "after the jump; the collection holds %s. Use --repeat to fill it.\n"),
+                PROGRAM,
+                100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
+                LAST_JUMP, static_cast<std::size_t>(EXCERPT_CR_LIMIT),
+                count_of(collection.bytes.size(), "byte", "bytes").c_str()));
 }
 
 // Said when some jokes can never come first, with why, as the check counts
@@ -112,6 +113,28 @@ std::string jokes_line(const std::string& name, const Collection& collection) {
                    counts[2].c_str(), counts[3].c_str());
 }
 
+// The characters that did not make it as they were: each way counted, so
+// that a joke that loses its point (за́мок and замо́к) is told.
+void print_characters(FILE* summary, const std::string& name, const Collection& collection) {
+  if (collection.look_alikes > 0) {
+    print_wrapped(
+        summary,
+        formatted(translated("%s: %s code page 866 lacks, written as look-alikes\n"), name.c_str(),
+                  count_of(collection.look_alikes, "character", "characters").c_str()));
+  }
+  if (collection.dropped > 0) {
+    print_wrapped(summary,
+                  formatted(translated("%s: %s (stress marks, say) left out\n"), name.c_str(),
+                            count_of(collection.dropped, "accent", "accents").c_str()));
+  }
+  if (collection.replaced > 0) {
+    print_wrapped(
+        summary,
+        formatted(translated("%s: %s code page 866 cannot hold, replaced by '?'\n"), name.c_str(),
+                  count_of(collection.replaced, "character", "characters").c_str()));
+  }
+}
+
 // What was made, and what of the input did not make it as it was. With the
 // collection on standard output, the summary goes to standard error.
 void print_summary(const Options& options, const Collection& collection) {
@@ -120,11 +143,8 @@ void print_summary(const Options& options, const Collection& collection) {
       to_standard_output ? translated("standard output") : printable(options.output);
   if (!options.quiet) {
     FILE* summary = to_standard_output ? stderr : stdout;
-    std::fputs(jokes_line(name, collection).c_str(), summary);
-    if (collection.replaced > 0) {
-      std::fprintf(summary, translated("%s: %s code page 866 cannot hold, replaced by '?'\n"),
-                   name.c_str(), count_of(collection.replaced, "character", "characters").c_str());
-    }
+    print_wrapped(summary, jokes_line(name, collection));
+    print_characters(summary, name, collection);
     if (collection.controls > 0) {
       std::fprintf(
           summary, translated("%s: %s in the input left out\n"), name.c_str(),

@@ -40,7 +40,7 @@ bool refused(const std::string& name, const TargetState& target) {
   }
   if (const char* what = other_than_file(target.kind); what != nullptr) {
     const bool link = target.kind == TargetKind::LINK;
-    complain(formatted(translated("%s is %s, not a regular file: it is left as it is%s"),
+    complain(formatted(translated("%s is %s, not a regular file:\nit is left as it is%s"),
                        name.c_str(), what, link ? translated(";\nname the file it leads to") : ""));
     return true;
   }
@@ -48,7 +48,7 @@ bool refused(const std::string& name, const TargetState& target) {
 }
 
 void complain_also_input(const std::string& name) {
-  complain(formatted(translated("%s is also an input: write the collection to another file"),
+  complain(formatted(translated("%s is also an input:\nwrite the collection to another file"),
                      name.c_str()));
 }
 
@@ -95,9 +95,9 @@ bool output_allowed(const std::string& name, OutputChoice choice,
   }
   for (const std::string& left :
        choice.quiet ? std::vector<std::string>{} : leftover_stagings(name)) {
-    complain(
-        formatted(translated("warning: %s is a collection a killed run left unfinished; remove it"),
-                  left.c_str()));
+    complain(formatted(
+        translated("warning: %s is a collection\na killed run left unfinished; remove it"),
+        left.c_str()));
   }
   return true;
 }
@@ -122,7 +122,7 @@ bool write_output(const std::string& name, bool replace, const std::string& byte
     }
   } else if (error == EACCES && folder_refuses_new_files(name)) {
     // The file is made new beside the old; the folder is what refuses it.
-    complain(formatted(translated("the folder %s cannot take a new file (%s): %s"),
+    complain(formatted(translated("the folder %s cannot take a new file (%s):\n%s"),
                        output_folder(name).c_str(), name.c_str(), std::strerror(error)));
   } else if (error != 0) {
     complain(name, error);

@@ -157,6 +157,34 @@ TEST(Collect, InvisibleMarksStayInvisible) {
       << outcome.out;
 }
 
+// Every character for what it means, the same on every host: a stress
+// mark left out and counted, a sign as its look-alike, an invisible mark
+// as nothing, a line of no-break spaces as an empty line, NEL, VT and FF
+// as line ends; jokes a blank between two words tells apart stay apart.
+TEST(Collect, KeepsWhatEveryCharacterMeans) {
+  TempDir dir;
+  dir.write("in.txt",
+            "Не за\u0301мок, а замо\u0301к: ± £ ® ≤ → ½ ß αβγ Ω\n"
+            "a\u061Cb\u180Ec\u2065d\uFFF9e\uFFFBf\u3164g\uFFA0h\U000E0100i 1\u20072\n"
+            "\u00A0\n"
+            "раз\u0085два\vтри\fчетыре\n"
+            "\u2003\u00A0\n"
+            "Не за мужем, а замужем.\n\n"
+            "Не замужем, а за мужем.\n\n"
+            "Не  за\tмужем,  а замужем.\n");
+  const CollectResult outcome = run_collect(dir, {{"in.txt"}});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(dir.read("anech.txt"), cp866("1. Не замок, а замок: +- GBP (R) <= -> 1/2 ss avg O\r\n"
+                                         "abcdefghi 1 2\r\n\r\n"
+                                         "2. раз\r\nдва\r\nтри\r\nчетыре\r\n\r\n"
+                                         "3. Не за мужем, а замужем.\r\n\r\n"
+                                         "4. Не замужем, а за мужем.\r\n\r\n"));
+  EXPECT_EQ(outcome.out,
+            "anech.txt: 5 jokes read, 1 repeat dropped, 4 written\n"
+            "anech.txt: 12 characters code page 866 lacks, written as look-alikes\n"
+            "anech.txt: 2 accents (stress marks, say) left out\n");
+}
+
 // Each refusal names its cause, exits non-zero and leaves no file behind.
 TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
   struct Row {
@@ -213,11 +241,11 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"a file known to be over the limit",
        {"big.txt"},
        1,
-       "big.txt: 65 MiB, more than the 64 MiB any joke file comes near\n"},
+       "big.txt: 65 MiB,\nmore than the 64 MiB any joke file comes near\n"},
       {"inputs over the limit together",
        {"in.txt", "limit.txt"},
        1,
-       "the inputs hold 65 MiB in all, up to limit.txt: more than the 64 MiB one run takes\n"},
+       "the inputs hold 65 MiB in all, up to limit.txt:\nmore than the 64 MiB one run takes\n"},
       {"no input named", {}, 2, "no input file given"},
       {"unknown option", {"--shout=loud", "in.txt"}, 2, "unknown option --shout\n"},
       {"unknown short option", {"-qx", "in.txt"}, 2, "unknown option -x\n"},
@@ -228,7 +256,7 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"UTF-32 by its mark, little-endian",
        {"u32le.txt"},
        1,
-       "u32le.txt: UTF-32 (by its byte-order mark), which is not read here;\n"},
+       "u32le.txt: UTF-32 (by its byte-order mark), not read here;\n"},
       {"UTF-32 by its mark, big-endian", {"u32be.txt"}, 1, "u32be.txt: UTF-32 (by its"},
       {"a name with control bytes",
        {"a\x1B[2J\rb.txt"},
@@ -237,7 +265,7 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"a folder that takes no new file",
        {"-o", "shut/new.txt", "in.txt"},
        1,
-       "the folder shut cannot take a new file (shut/new.txt): Permission denied\n",
+       "the folder shut cannot take a new file (shut/new.txt):\nPermission denied\n",
        true},
   };
   for (const Row& row : rows) {
@@ -406,16 +434,91 @@ TEST(Collect, NamesTheSetAFileLooksLike) {
   EXPECT_EQ(boxes.status, 0) << boxes.err;
   EXPECT_TRUE(
       boxes.err.starts_with("jokes-collect: in.txt: warning: --from KOI8-R shows 5 letters\n"
-                            "as box-drawing or control characters;\n"
+                            "as signs, box-drawing or control characters;\n"
                             "the file looks like KOI8-U: read it with --from KOI8-U\n"))
       << boxes.err;
   dir.write("in.txt", rows[4].input);
   const CollectResult swapped = run_collect(dir, {{"--force", "--from", "UTF-16LE", "in.txt"}});
   EXPECT_EQ(swapped.status, 0) << swapped.err;
   EXPECT_TRUE(swapped.err.starts_with(
-      "jokes-collect: in.txt: warning: --from UTF-16LE reads it in the wrong byte order;\n"
+      "jokes-collect: in.txt: warning: --from UTF-16LE has the byte order wrong;\n"
       "the file looks like UTF-16BE: read it with --from UTF-16BE\n"))
       << swapped.err;
+}
+
+// A --from that reads the file worse than the set the guess names is told,
+// as the guess weighs it; a table's box-drawing is no sign of KOI8-U, and a
+// file that is no UTF-16 is not read as such.
+TEST(Collect, CatchesAWrongFromAsTheGuessWeighsIt) {
+  // "Съешь же этих мягких французских булок, да выпей чаю." and a table in
+  // KOI8-R
+  const std::string text =
+      "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xDC\xD4\xC9\xC8 \xCD\xD1\xC7\xCB\xC9\xC8 "
+      "\xC6\xD2\xC1\xCE\xC3\xD5\xDA\xD3\xCB\xC9\xC8 \xC2\xD5\xCC\xCF\xCB, \xC4\xC1 "
+      "\xD7\xD9\xD0\xC5\xCA \xDE\xC1\xC0.\n";
+  const std::string table = text +
+                            "\n\xA5\xA0\xA0\xA0\xB6\xA0\xA0\xA0\xA8\n\xA1 \xC1 \x81 \xC2 \xA1\n"
+                            "\xB0\x80\x80\x80\x8A\x80\x80\x80\xB4\n";
+  const std::string looks_koi8_r = "the file looks like KOI8-R: read it with --from KOI8-R\n";
+  struct Row {
+    const char* name;
+    std::string input;
+    std::vector<std::string> from;
+    int status;
+    std::string said;  // at the start of standard error; empty: no warning
+  };
+  const Row rows[] = {
+      {"KOI8-R read as CP1251",
+       text,
+       {"--from", "CP1251"},
+       0,
+       "jokes-collect: in.txt: warning: as CP1251 its letters read far worse;\n" + looks_koi8_r},
+      {"a KOI8-R table is no KOI8-U",
+       table,
+       {},
+       1,
+       "jokes-collect: in.txt: line 1 (byte 0xF3) is not UTF-8;\n" + looks_koi8_r},
+      {"KOI8-U reads its boxes as letters",
+       table,
+       {"--from", "KOI8-U"},
+       0,
+       "jokes-collect: in.txt: warning: --from KOI8-U reads 2 box-drawing characters\n"
+       "as letters;\n" +
+           looks_koi8_r},
+      {"KOI8-R reads it all", table, {"--from", "KOI8-R"}, 0, ""},
+      {"UTF-8 is no UTF-16",
+       "Ёж и кот\n",
+       {"--from", "UTF-16LE"},
+       1,
+       "jokes-collect: in.txt: not UTF-16LE: the file has no zero byte;\n"
+       "it is UTF-8: leave out --from\n"},
+      {"nor is KOI8-R",
+       text,
+       {"--from", "utf16be"},
+       1,
+       "jokes-collect: in.txt: not utf16be: the file has no zero byte;\n" + looks_koi8_r},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    dir.write("in.txt", row.input);
+    std::vector<std::string> arguments = row.from;
+    arguments.emplace_back("in.txt");
+    const CollectResult outcome = run_collect(dir, {arguments});
+    EXPECT_EQ(outcome.status, row.status) << outcome.err;
+    if (row.said.empty()) {
+      EXPECT_EQ(outcome.err.find(": warning: --from"), std::string::npos) << outcome.err;
+      EXPECT_EQ(outcome.err.find("far worse"), std::string::npos) << outcome.err;
+      EXPECT_EQ(dir.read("anech.txt"),
+                cp866("1. Съешь же этих мягких французских булок, да выпей чаю.\r\n\r\n"
+                      "2. ╔═══╤═══╗\r\n║ а │ б ║\r\n╟───┼───╢\r\n\r\n"));
+    } else {
+      EXPECT_TRUE(outcome.err.starts_with(row.said)) << outcome.err;
+    }
+    if (row.status != 0) {
+      EXPECT_EQ(names_in(dir), std::set<std::string>{"in.txt"});
+    }
+  }
 }
 
 // A collection read back loses its numbers but keeps a joke's empty line
@@ -538,7 +641,7 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
     const CollectResult outcome = wait_for_collect(child);
     ::waitpid(writer, nullptr, 0);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("standard input: more than 64 MiB, more than any joke file holds"),
+    EXPECT_NE(outcome.err.find("standard input: more than 64 MiB,\nmore than any joke file holds"),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(names_in(dir), std::set<std::string>{});
@@ -583,6 +686,24 @@ TEST(Collect, CheckReadsEndlessInputToItsLimitInBoundedMemory) {
   EXPECT_NE(zero.out.find("/dev/zero: read to the 64 MiB limit, and checked no farther\n"),
             std::string::npos)
       << zero.out << zero.err;
+}
+
+// "-" is standard input for --check as for every input, and the name it
+// prints goes through the filter every name does: no byte of it acts on a
+// terminal.
+TEST(Collect, CheckReadsStandardInputAndShowsNamesSafely) {
+  TempDir dir;
+  const std::string name = "a\x1B[2J\rb.txt";
+  dir.write(name, "1. joke\r\n\r\n");
+  const int input = ::open(dir.file(name).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  const CollectResult piped = run_collect(dir, {.arguments = {"--check", "-"}, .input = input});
+  ::close(input);
+  EXPECT_EQ(piped.err, "");
+  EXPECT_TRUE(piped.out.starts_with("standard input: 1 joke number (1 different)\n")) << piped.out;
+  const CollectResult named = run_collect(dir, {{"--check", name}});
+  EXPECT_TRUE(named.out.starts_with("a?[2J?b.txt: 1 joke number (1 different)\n")) << named.out;
+  EXPECT_EQ(named.out.find('\x1B'), std::string::npos);
 }
 
 // The file size limit fails the write, as a full disk does, rather than
@@ -650,8 +771,8 @@ TEST(Collect, ALinkAppearingAsTheCollectionIsNamedGetsNoForceHint) {
     const CollectResult outcome = run_collect(dir, fat ? without_unnamed_files(start) : start);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
-              "jokes-collect: anech.txt is a symbolic link, not a regular file: it is left as it "
-              "is;\nname the file it leads to\n");
+              "jokes-collect: anech.txt is a symbolic link, not a regular file:\n"
+              "it is left as it is;\nname the file it leads to\n");
     EXPECT_EQ(type_of(dir.file("anech.txt")), S_IFLNK);
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.txt", "anech.txt"}));
   }
@@ -719,18 +840,6 @@ TEST(Collect, ProgressOnATerminalIsPerFileAndClearedBeforeAMessage) {
   EXPECT_EQ(run.rows, rows_of({"jokes-collect: nothing.txt: No such file or directory"}, 3));
 }
 
-namespace {
-
-void expect_rows_fit_80_columns(const std::string& text) {
-  std::size_t start = 0;
-  for (std::size_t end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = text.substr(start, end - start);
-    EXPECT_LE(line.size(), 80U) << line;
-  }
-}
-
-}  // namespace
-
 // The version is the one the project is built as.
 TEST(Collect, VersionIsTheBuildsOwn) {
   TempDir dir;
@@ -794,7 +903,7 @@ TEST(Collect, WritesOnlyARegularFile) {
       {"a symbolic link",
        Make::LINK,
        {"--force", "-o", "out", "in.txt"},
-       "out is a symbolic link, not a regular file: it is left as it is;\nname the file it"},
+       "out is a symbolic link, not a regular file:\nit is left as it is;\nname the file it"},
       {"a folder", Make::FOLDER, {"--force", "-o", "out", "in.txt"}, "out: Is a directory\n"},
       {"a folder named with a slash",
        Make::FOLDER,
@@ -875,7 +984,7 @@ TEST(Collect, RefusesAnOutputThatIsAlsoAnInput) {
       ::close(input);
     }
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find(" is also an input: write the collection to another file"),
+    EXPECT_NE(outcome.err.find(" is also an input:\nwrite the collection to another file"),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(dir.read("in.txt"), "joke\n");
@@ -963,7 +1072,7 @@ TEST(Collect, AKilledRunsStagingFileIsNamedByTheNext) {
   EXPECT_EQ(quiet.err, "");  // -q holds back the warning too
   const CollectResult next = run_collect(dir, {{"--force", "in.txt"}});
   EXPECT_EQ(next.status, 0) << next.err;
-  EXPECT_NE(next.err.find("warning: " + staged + " is a collection a killed run left unfinished"),
+  EXPECT_NE(next.err.find("warning: " + staged + " is a collection\na killed run left unfinished"),
             std::string::npos)
       << next.err;
   EXPECT_EQ(dir.read("anech.txt"), "1. joke\r\n\r\n");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +44,18 @@ inline const std::string& demo() {
 inline std::vector<std::string> rows_of(const std::vector<std::string>& text, int rows = 25,
                                         int columns = 80) {
   return screen_rows(text, rows, columns);
+}
+
+// Every row of text within 80 columns on a terminal, a character a column.
+inline void expect_rows_fit_80_columns(const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string row = text.substr(start, end - start);
+    const auto columns = std::count_if(row.begin(), row.end(), [](char byte) {
+      return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+    });
+    EXPECT_LE(columns, 80) << row;
+  }
 }
 
 #define REQUIRE_FAKETIME()                            \

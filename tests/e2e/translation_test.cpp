@@ -1,20 +1,25 @@
 // jokes-collect in the user's language: Russian in a Russian locale, from
 // the catalog the build makes, and English in the C locale.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "collect_run.h"
 #include "e2e_support.h"
+#include "programs_under_test.h"
 
 namespace {
 
 // A run in the locale named by LANG, the tool's catalogs taken from the
 // build; LC_ALL and LANGUAGE cleared, as they would override LANG.
 CollectResult collect_in(const TempDir& dir, const std::string& lang,
-                         const std::vector<std::string>& arguments) {
+                         const std::vector<std::string>& arguments, bool unprivileged = false) {
   CollectOptions options{
       .arguments = arguments,
+      .unprivileged = unprivileged,
       .preload = {LOCALE_DIR_SHIM},
       .environment = {"LANG=" + lang, "LC_ALL=", "LANGUAGE=", "LOCPATH=" + russian_locales("UTF-8"),
                       std::string("LOCALE_DIR=") + JOKES_LOCALE_DIR}};
@@ -67,7 +72,7 @@ TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
        "ru_RU.UTF-8",
        {"-o", "in.txt", "in.txt"},
        "",
-       "jokes-collect: in.txt — ещё и входной файл; запишите сборник в другой файл\n"},
+       "jokes-collect: in.txt — ещё и входной файл;\nзапишите сборник в другой файл\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -126,5 +131,53 @@ TEST(Translation, FiguresTakeTheLocalesDecimalSign) {
     const CollectResult outcome = collect_in(dir, row.lang, {"--check", "anech.txt"});
     EXPECT_NE(outcome.out.find(row.written), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find(row.other), std::string::npos) << outcome.out;
+  }
+}
+
+// Every message and help row within 80 columns in either language, file
+// names as long as a user's may be among them: the size limits, a link, a
+// folder without write access, the lost letters, a file that is no UTF-16.
+TEST(Translation, EveryMessageFitsEightyColumns) {
+  ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
+  const std::string name = "a-joke-file-with-a-name-as-long-as-some.txt";
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool unprivileged;
+  };
+  const Row rows[] = {
+      {"help", {"--help"}, false},
+      {"a file past the size limit", {"big-" + name}, false},
+      {"inputs past it together", {name, "limit-" + name}, false},
+      {"a link as the output", {"-o", "link-" + name, name}, false},
+      {"the output an input", {"-o", name, name}, false},
+      {"a folder without write access", {"-o", "shut/" + name, name}, true},
+      {"letters lost to the set named", {"--from", "KOI8-R", "koi8-u-" + name}, false},
+      {"no UTF-16", {"--from", "UTF-16LE", name}, false},
+      {"a check of a missing file", {"--check", "missing-" + name}, false},
+  };
+  for (const char* lang : {"C", "ru_RU.UTF-8"}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(lang) + ": " + row.name);
+      TempDir dir;
+      dir.write(name, "Шутка\n");
+      dir.write("big-" + name, "");
+      dir.write("limit-" + name, "");
+      ::truncate(dir.file("big-" + name).c_str(), off_t{65} << 20U);
+      ::truncate(dir.file("limit-" + name).c_str(), off_t{64} << 20U);
+      ::symlink(name.c_str(), dir.file("link-" + name).c_str());
+      // "Їжак і єнот з'їли ґудзик." in KOI8-U
+      dir.write("koi8-u-" + name,
+                "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 "
+                "\xAD\xD5\xC4\xDA\xC9\xCB.\n");
+      if (row.unprivileged) {
+        runnable_copy(dir, JOKES_COLLECT_PROGRAM);
+        ::mkdir(dir.file("shut").c_str(), 0555);
+      }
+      const CollectResult outcome = collect_in(dir, lang, row.arguments, row.unprivileged);
+      EXPECT_NE(outcome.out + outcome.err, "");
+      expect_rows_fit_80_columns(outcome.out);
+      expect_rows_fit_80_columns(outcome.err);
+    }
   }
 }

@@ -39,15 +39,23 @@ TEST(CleanText, InvalidUtf8ControlsAndLineEnds) {
       {"C0 controls but TAB, DEL, C1",
        "a\x08"
        "b\x07"
-       "c\x1B[2J\x1A\x7F\xC2\x85"
+       "c\x1B[2J\x1A\x7F\xC2\x9B"
        "d\te",
        "abc[2Jd\te", 0, 6},
       {"every line end", "a\r\nb\rc\nd\r\re\n\r", "a\nb\nc\nd\n\ne\n\n", 0, 0},
       {"line and paragraph separators", "a\u2028b\u2029c", "a\nb\nc", 0, 0},
+      {"NEL, VT and FF end a line", "раз\u0085два\vтри\fчетыре", "раз\nдва\nтри\nчетыре", 0, 0},
+      {"before a line end they only go", "a\f\nb\v\r\nc\u0085", "a\nb\nc\n", 0, 2},
+      {"a line of Unicode blanks is empty", "a\n\u00A0\nb\n \u2007\u3000\t\nc\u00A0",
+       "a\n\nb\n\nc\u00A0", 0, 0},
       {"letters and their combining marks composed", "И\u0306од е\u0308лка", "Йод ёлка", 0, 0},
       {"a mark that composes with nothing stays", "x\u0306", "x\u0306", 0, 0},
       {"joiners, direction marks, overrides, isolates",
        "a\u200Db\u200Ec\u200Fd\u202Ae\u202Ef\u2066g\u2069h\u200Bi", "abcdefghi", 0, 0},
+      {"letter marks, fillers, annotation marks, more selectors",
+       "a\u061Cb\u180Ec\u2065d\uFFF9e\uFFFAf\uFFFBg\u115Fh\u1160i\u3164j\uFFA0k\U000E0100l"
+       "\U000E01EFm",
+       "abcdefghijklm", 0, 0},
       {"a family joined of four is its first",
        "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!", "\U0001F468!", 0, 0},
       {"a joiner between letters joins nothing", "a\u200D\U0001F468", "a\U0001F468", 0, 0},
@@ -220,6 +228,11 @@ TEST(LikelyCharset, NamesTheSetByItsLetters) {
       {"KOI8-U",
        "\xB7\xD6\xC1\xCB \xA6 \xA4\xCE\xCF\xD4 \xDA'\xA7\xCC\xC9 \xAD\xD5\xC4\xDA\xC9\xCB.",
        LikelyCharset::KOI8_U},
+      // "Съешь же их." over a table: ╤ and ╢ are no KOI8-U letters
+      {"KOI8-R with a table",
+       "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xC9\xC8.\n\xA5\xA0\xA0\xB6\xA0\xA0\xA8\n\xA1 \xC1 \x81 "
+       "\xC2 \xA1\n\xB0\x80\x80\x8A\x80\x80\xB4\n",
+       LikelyCharset::KOI8_R},
       // "Ёж и кот." without a byte-order mark
       {"UTF-16LE", std::string("\x01\x04\x36\x04 \0\x38\x04 \0\x3A\x04\x3E\x04\x42\x04.\0", 18),
        LikelyCharset::UTF16_LE},
@@ -245,6 +258,14 @@ TEST(LikelyCharset, CountsTheLettersASetLoses) {
   EXPECT_EQ(letters_lost(koi8_u, LikelyCharset::KOI8_U, LikelyCharset::KOI8_U), 0U);
   EXPECT_EQ(letters_lost("\xEE\xED\xEE", LikelyCharset::CP866, LikelyCharset::CP1251), 0U);
   EXPECT_EQ(letters_lost("\xC0\xC1", LikelyCharset::CP866, LikelyCharset::CP1251), 2U);
+  // CP1251's capitals are signs in MacCyrillic; a KOI8-R table's ╤ ╢ are
+  // KOI8-U's І Є; KOI8-R's small letters are CP1251's capitals.
+  EXPECT_EQ(letters_lost("\xC0\xC1", LikelyCharset::MAC_CYRILLIC, LikelyCharset::CP1251), 2U);
+  EXPECT_EQ(boxes_read_as_letters("\xA0\xB6\xA0\xB4", LikelyCharset::KOI8_U, LikelyCharset::KOI8_R),
+            2U);
+  const std::string koi8_r = "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xDC\xD4\xC9\xC8 \xC2\xD5\xCC\xCF\xCB";
+  EXPECT_TRUE(reads_far_worse(koi8_r, LikelyCharset::CP1251, LikelyCharset::KOI8_R));
+  EXPECT_FALSE(reads_far_worse(koi8_r, LikelyCharset::KOI8_R, LikelyCharset::KOI8_R));
   EXPECT_EQ(charset_named("koi8-r"), LikelyCharset::KOI8_R);
   EXPECT_EQ(charset_named("WINDOWS-1251"), LikelyCharset::CP1251);
   EXPECT_EQ(charset_named("ibm866"), LikelyCharset::CP866);
@@ -301,6 +322,40 @@ TEST(JokeStore, KeepsEachJokeOnceAndCountsTheRepeats) {
   EXPECT_EQ(store.line_count(), 5U);
 }
 
+// A blank that parts two words tells two jokes apart; how many blanks, or
+// whether a line end stands in for one, does not.
+TEST(JokeStore, TellsJokesApartByTheWordsTheirBlanksPart) {
+  struct Row {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool repeat;
+  };
+  const Row rows[] = {
+      {"a blank moved between words", "Не за мужем, а замужем.\n", "Не замужем, а за мужем.\n",
+       false},
+      {"a blank more or less inside a word", "за мужем\n", "замужем\n", false},
+      {"runs of blanks, tabs and no-break spaces are one", "a  b\t\tc\u00A0 d\n", "a b c d\n",
+       true},
+      {"a line end is a blank", "a b\nc\n", "a\nb c\n", true},
+      {"blanks before the first word and after the last", "  a b\n", "a b\n", true},
+      {"a line end after a word's hyphen parts nothing", "Из-\nза\n", "Из-за\n", true},
+      {"blanks beside a stop part no words", "Н. Гоголь\n", "Н.Гоголь\n", true},
+  };
+  const Cp866Encoder encoder;
+  const auto encoded = [&encoder](const char* utf8) {
+    std::string joke;
+    encoder.encode_joke(utf8, joke);
+    return joke;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    JokeStore store;
+    ASSERT_TRUE(store.add(encoded(row.first)));
+    EXPECT_EQ(!store.add(encoded(row.second)), row.repeat);
+  }
+}
+
 TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
   struct Row {
     const char* name;
@@ -321,12 +376,12 @@ TEST(Cp866Encoder, EncodesWhatTheCodePageHoldsAndCountsTheRest) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string out;
-    EXPECT_EQ(encoder.encode(row.utf8, out), row.replaced);
+    EXPECT_EQ(encoder.encode(row.utf8, out).replaced, row.replaced);
     EXPECT_EQ(out, row.bytes);
   }
   // A joke's lines lose their trailing blanks, and the last gets its LF too.
   std::string out = "kept\n";
-  EXPECT_EQ(encoder.encode_joke("Ёж \t\n\n x ☃\t", out), 1U);
+  EXPECT_EQ(encoder.encode_joke("Ёж \t\n\n x ☃\t", out).replaced, 1U);
   EXPECT_EQ(out, "kept\n\xF0\xA6\n\n x ?\n");
 }
 
@@ -366,14 +421,36 @@ TEST(Cp866Encoder, GivesEveryCharacterItLacksItsLookAlike) {
       {"…", "..."},
       {"\xEF\xBB\xBF", ""},  // byte order mark
       {"é", "e"},
+      // Ours too, where only the C library had one: the same on every host.
+      {"±", "+-"},
+      {"£", "GBP"},
+      {"®", "(R)"},
+      {"≤", "<="},
+      {"→", "->"},
+      {"½", "1/2"},
+      {"ß", "ss"},
+      {"αβγ Ω", "avg O"},
+      {"Ѓ", "\x83"},
+      {"\xE2\x80\x87", " "},  // figure space
   };
   const Cp866Encoder encoder;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.utf8);
     std::string out;
-    EXPECT_EQ(encoder.encode(row.utf8, out), 0U);
+    EXPECT_EQ(encoder.encode(row.utf8, out).replaced, 0U);
     EXPECT_EQ(out, row.bytes);
   }
+}
+
+// What the summary tells: a look-alike, a stress mark left out, a '?'.
+TEST(Cp866Encoder, CountsWhatTheCodePageCouldNotHold) {
+  const Cp866Encoder encoder;
+  std::string out;
+  const CharacterCounts counts = encoder.encode("«за\xCC\x81мок» — 日\xC2\xAD", out);
+  EXPECT_EQ(out, "\"\xA7\xA0\xAC\xAE\xAA\" - ?");
+  EXPECT_EQ(counts.look_alikes, 3U);
+  EXPECT_EQ(counts.dropped, 1U);
+  EXPECT_EQ(counts.replaced, 1U);
 }
 
 TEST(WrapJoke, BreaksRowsWhereTheLanguageAllows) {

@@ -131,6 +131,12 @@ constexpr std::array<std::uint8_t, UKRAINIAN> UKRAINIAN_WEIGHTS = {55, 6, 4, 1};
 constexpr long UNFIT_COST = 110;
 constexpr long MISPLACED = 55;
 
+// A set whose letters score less than a short word's do, or less than 30
+// for each byte above ASCII (Russian text gives about 55, Ukrainian 40),
+// is not the text's.
+constexpr long LEAST_SCORE = 100;
+constexpr long LEAST_PER_BYTE = 30;
+
 enum class Kind : std::uint8_t { OTHER, SMALL, CAPITAL, UNFIT };
 
 struct ByteMeaning {
@@ -164,27 +170,67 @@ bool is_letter(Kind kind) {
   return kind == Kind::SMALL || kind == Kind::CAPITAL;
 }
 
-// Letters count for the set, boxes and controls against it, and so does a
-// word it would mix of Cyrillic and Latin letters (é in "café" read as й)
-// or with a capital inside.
+bool is_word_break(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+// How a letter weighs against the one before: a capital after a small
+// letter, or a Cyrillic letter beside a Latin one (é in "café" read as й),
+// or the same letter a third time (no word has it: a box-drawing line read
+// as letters, ═══ as ННН) counts against the set; a capital after a capital
+// half as much (words in capitals are few, but KOI8-R read as CP1251 is
+// all capitals).
+long misplacement(unsigned char byte, const Meanings& meanings, unsigned char before,
+                  unsigned char before_that) {
+  const ByteMeaning meaning = meanings[byte];
+  const Kind kind_before = meanings[before].kind;
+  const bool latin = byte < 0x80 && std::isalpha(byte) != 0;
+  const bool latin_before = before < 0x80 && std::isalpha(before) != 0;
+  long cost = 0;
+  cost += kind_before == Kind::SMALL && meaning.kind == Kind::CAPITAL ? MISPLACED : 0;
+  cost += kind_before == Kind::CAPITAL && meaning.kind == Kind::CAPITAL ? MISPLACED / 2 : 0;
+  cost += (latin_before && is_letter(meaning.kind)) || (latin && is_letter(kind_before)) ? MISPLACED
+                                                                                         : 0;
+  cost += is_letter(meaning.kind) && byte == before && byte == before_that ? MISPLACED : 0;
+  return cost;
+}
+
+// One word's score: letters count for the set, and so do the boxes of a
+// table (a word of box-drawing only, as old files draw them), as much as
+// the least a byte above ASCII must score; a box or control inside a word
+// of letters counts against it, and so does a letter out of place.
+long word_score(std::string_view word, const Meanings& meanings) {
+  long letters = 0;
+  long unfit = 0;
+  long misplaced = 0;
+  bool lettered = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    const ByteMeaning meaning = meanings[byte];
+    const bool latin = byte < 0x80 && std::isalpha(byte) != 0;
+    lettered = lettered || latin || is_letter(meaning.kind);
+    unfit += meaning.kind == Kind::UNFIT ? 1 : 0;
+    letters += is_letter(meaning.kind) ? meaning.weight : 0;
+    if (i > 0) {
+      misplaced += misplacement(byte, meanings, static_cast<unsigned char>(word[i - 1]),
+                                i > 1 ? static_cast<unsigned char>(word[i - 2]) : 0);
+    }
+  }
+  if (!lettered) {
+    return unfit * LEAST_PER_BYTE;
+  }
+  return letters - misplaced - unfit * UNFIT_COST;
+}
+
 long score_of(std::string_view bytes, const Meanings& meanings) {
   long score = 0;
-  Kind before = Kind::OTHER;
-  bool latin_before = false;
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    const ByteMeaning meaning = meanings[value];
-    const bool latin = value < 0x80 && std::isalpha(value) != 0;
-    if (meaning.kind == Kind::UNFIT) {
-      score -= UNFIT_COST;
-    } else if (is_letter(meaning.kind)) {
-      score += meaning.weight;
-      score -= before == Kind::SMALL && meaning.kind == Kind::CAPITAL ? MISPLACED : 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = at;
+    while (end < bytes.size() && !is_word_break(static_cast<unsigned char>(bytes[end]))) {
+      ++end;
     }
-    score -=
-        (latin_before && is_letter(meaning.kind)) || (latin && is_letter(before)) ? MISPLACED : 0;
-    before = meaning.kind;
-    latin_before = latin;
+    score += word_score(bytes.substr(at, end - at), meanings);
+    at = end + 1;
   }
   return score;
 }
@@ -227,12 +273,6 @@ LikelyCharset utf16_by_zeros(std::string_view bytes) {
   }
   return LikelyCharset::UNKNOWN;
 }
-
-// A set whose letters score less than a short word's do, or less than 30
-// for each byte above ASCII (Russian text gives about 55, Ukrainian 40),
-// is not the text's.
-constexpr long LEAST_SCORE = 100;
-constexpr long LEAST_PER_BYTE = 30;
 
 std::string plain_name(std::string_view name) {
   std::string plain;
@@ -288,7 +328,12 @@ LikelyCharset charset_named(std::string_view name) {
   return LikelyCharset::UNKNOWN;
 }
 
-std::size_t letters_lost(std::string_view bytes, LikelyCharset named, LikelyCharset likely) {
+namespace {
+
+// How many bytes `shown_as`, by the set named, and `meant_as`, by the set
+// the text looks like, mean; 0 where either is not a single-byte set.
+std::size_t count_read_as(std::string_view bytes, LikelyCharset named, LikelyCharset likely,
+                          bool (*shown_as)(Kind), bool (*meant_as)(Kind)) {
   const SingleByteSet* named_set = set_of(named);
   const SingleByteSet* likely_set = set_of(likely);
   if (named_set == nullptr || likely_set == nullptr || named == likely) {
@@ -298,7 +343,36 @@ std::size_t letters_lost(std::string_view bytes, LikelyCharset named, LikelyChar
   const Meanings meant = meanings_of(*likely_set);
   return static_cast<std::size_t>(std::ranges::count_if(bytes, [&](char byte) {
     const auto value = static_cast<unsigned char>(byte);
-    return shown[value].kind == Kind::UNFIT &&
-           (meant[value].kind == Kind::SMALL || meant[value].kind == Kind::CAPITAL);
+    return shown_as(shown[value].kind) && meant_as(meant[value].kind);
   }));
+}
+
+bool is_unfit(Kind kind) {
+  return kind == Kind::UNFIT;
+}
+
+bool is_no_letter(Kind kind) {
+  return !is_letter(kind);
+}
+
+}  // namespace
+
+std::size_t letters_lost(std::string_view bytes, LikelyCharset named, LikelyCharset likely) {
+  return count_read_as(bytes, named, likely, is_no_letter, is_letter);
+}
+
+std::size_t boxes_read_as_letters(std::string_view bytes, LikelyCharset named,
+                                  LikelyCharset likely) {
+  return count_read_as(bytes, named, likely, is_letter, is_unfit);
+}
+
+bool reads_far_worse(std::string_view bytes, LikelyCharset named, LikelyCharset likely) {
+  const SingleByteSet* named_set = set_of(named);
+  const SingleByteSet* likely_set = set_of(likely);
+  if (named_set == nullptr || likely_set == nullptr || named == likely) {
+    return false;
+  }
+  const long named_score = score_of(bytes, meanings_of(*named_set));
+  const long likely_score = score_of(bytes, meanings_of(*likely_set));
+  return named_score < likely_score / 2;
 }

@@ -24,8 +24,10 @@ enum class LikelyCharset : std::uint8_t {
 // sequences outnumber its invalid stretches is UTF-8 with damage; other text
 // is the Cyrillic single-byte set whose letters read most like Russian (or
 // Ukrainian) text: weighed by how often each letter is written, less the
-// bytes the set shows as box-drawing or control characters and the capitals
-// it would put inside a word. UNKNOWN if no set comes near.
+// bytes the set shows as box-drawing or control characters inside a word
+// and the capitals it would put inside one. A word of box-drawing only (a
+// table's lines) counts for the set, as old files hold tables. UNKNOWN if
+// no set comes near.
 LikelyCharset likely_charset(std::string_view bytes);
 
 // The name iconv and --from know the set by ("CP1251", "UTF-16LE"); nullptr
@@ -37,6 +39,19 @@ const char* charset_name(LikelyCharset charset);
 LikelyCharset charset_named(std::string_view name);
 
 // How many of the bytes that `likely`, the set the text looks like, reads as
-// letters `named` shows as box-drawing or control characters (KOI8-U's ї є
-// ґ і read as KOI8-R). 0 where either is not a single-byte set.
+// letters `named` shows as signs, box-drawing or control characters
+// (KOI8-U's ї є ґ і read as KOI8-R, CP1251's capitals read as
+// MacCyrillic). 0 where either is not a single-byte set.
 std::size_t letters_lost(std::string_view bytes, LikelyCharset named, LikelyCharset likely);
+
+// The other way round: how many of the bytes `likely` shows as box-drawing
+// or control characters `named` reads as letters (a KOI8-R table's ╤ and ╢
+// read as KOI8-U's І and Є).
+std::size_t boxes_read_as_letters(std::string_view bytes, LikelyCharset named,
+                                  LikelyCharset likely);
+
+// Whether the text, read in `named`, scores (as likely_charset weighs it)
+// less than half what it scores read in `likely`: KOI8-R read as CP1251,
+// its small letters as capitals. False where either is not a single-byte
+// set, or they are the same.
+bool reads_far_worse(std::string_view bytes, LikelyCharset named, LikelyCharset likely);

@@ -45,22 +45,48 @@ bool part_of_before(std::uint32_t code, Sequence& sequence) {
   return joined || flag_closed;
 }
 
+bool is_line_end(char byte) {
+  return byte == LF || byte == CR;
+}
+
+// Where the line being cleaned starts, and whether it has held only blanks
+// so far: a line of no-break spaces parts two jokes as an empty one does,
+// so its blanks go.
+struct LineStart {
+  std::size_t at = 0;
+  bool blank = true;
+
+  void end_in(std::string& text) {
+    if (blank) {
+      text.resize(at);
+    }
+    text += LF;
+    at = text.size();
+    blank = true;
+  }
+};
+
 }  // namespace
 
 CleanText clean_text(std::string_view bytes) {
   CleanText clean;
   clean.text.reserve(bytes.size());
   Sequence sequence;
+  LineStart line;
   std::size_t at = 0;
   while (at < bytes.size()) {
     const Utf8Char c = decode_utf8(bytes, at);
+    const std::size_t next = at + c.length;
+    const bool ends_line = c.valid && is_line_ending_control(c.code) &&
+                           (next == bytes.size() || !is_line_end(bytes[next]));
     if (!c.valid) {
       clean.text += '?';
       ++clean.invalid;
       sequence = {};
-    } else if (c.code == LF || c.code == CR || is_line_separator(c.code)) {
-      clean.text += LF;
-      if (c.code == CR && at + 1 < bytes.size() && bytes[at + 1] == LF) {
+      line.blank = false;
+    } else if (c.code == LF || c.code == CR || is_line_separator(c.code) || ends_line) {
+      line.end_in(clean.text);
+      if (c.code == CR && next < bytes.size() && bytes[next] == LF) {
         ++at;  // CR LF is one line end
       }
       sequence = {};
@@ -68,8 +94,12 @@ CleanText clean_text(std::string_view bytes) {
       ++clean.controls;
     } else if (!part_of_before(c.code, sequence)) {
       clean.text.append(bytes.substr(at, c.length));
+      line.blank = line.blank && (c.code == ' ' || c.code == TAB || is_other_blank(c.code));
     }
     at += c.length;
+  }
+  if (line.blank) {
+    clean.text.resize(line.at);
   }
   compose_text(clean.text);
   return clean;

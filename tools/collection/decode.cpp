@@ -55,19 +55,59 @@ void say_not_utf8(const std::string& name, std::string_view bytes, std::size_t a
   }
 }
 
-// Says so when the set --from names shows as boxes or controls what the set
-// the bytes look like reads as letters (KOI8-U's ї є ґ і read as KOI8-R).
+// Says so when the set --from names reads the text otherwise than the set
+// the bytes look like, as the guess without --from weighs it: it shows as
+// signs, boxes or controls what that set reads as letters (KOI8-U's ї є ґ і
+// read as KOI8-R), or reads as letters what that set shows as boxes (a
+// KOI8-R table's ╤ read as KOI8-U's І), or its letters read far worse
+// (KOI8-R read as CP1251): the first that holds is said.
 void warn_of_lost_letters(const std::string& name, const std::string& from, std::string_view bytes,
                           Said& said) {
   const LikelyCharset named = charset_named(from);
   const LikelyCharset likely = likely_charset(bytes);
+  const char* likely_name = charset_name(likely);
   if (const std::size_t lost = letters_lost(bytes, named, likely); lost > 0) {
     said.push_back(
-        formatted(translated("%s: warning: --from %s shows %s\nas box-drawing or control "
+        formatted(translated("%s: warning: --from %s shows %s\nas signs, box-drawing or control "
                              "characters;\nthe file looks like %s: read it with --from %s"),
                   name.c_str(), from.c_str(), count_of(lost, "letter", "letters").c_str(),
-                  charset_name(likely), charset_name(likely)));
+                  likely_name, likely_name));
+  } else if (const std::size_t boxes = boxes_read_as_letters(bytes, named, likely); boxes > 0) {
+    said.push_back(
+        formatted(translated("%s: warning: --from %s reads %s\nas letters;\n"
+                             "the file looks like %s: read it with --from %s"),
+                  name.c_str(), from.c_str(),
+                  count_of(boxes, "box-drawing character", "box-drawing characters").c_str(),
+                  likely_name, likely_name));
+  } else if (reads_far_worse(bytes, named, likely)) {
+    said.push_back(formatted(translated("%s: warning: as %s its letters read far worse;\n"
+                                        "the file looks like %s: read it with --from %s"),
+                             name.c_str(), from.c_str(), likely_name, likely_name));
   }
+}
+
+// UTF-16 text of lines holds zero bytes: every line end, blank and digit
+// has one. A file without one is not UTF-16, whatever --from says: read as
+// such it would give one joke of question marks.
+bool refuse_as_utf16(const std::string& name, const std::string& from, std::string_view bytes,
+                     Said& said) {
+  if (bytes.empty() || bytes.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  const LikelyCharset likely = likely_charset(bytes);
+  const char* likely_name = charset_name(likely);
+  std::string advice;
+  if (first_invalid_utf8(bytes) == bytes.size()) {
+    advice = translated("it is UTF-8: leave out --from");
+  } else if (likely_name != nullptr) {
+    advice = formatted(translated("the file looks like %s: read it with --from %s"), likely_name,
+                       likely_name);
+  } else {
+    advice = translated("name the file's character set with --from");
+  }
+  said.push_back(formatted(translated("%s: not %s: the file has no zero byte;\n%s"), name.c_str(),
+                           from.c_str(), advice.c_str()));
+  return true;
 }
 
 // Says so when --from names one byte order of UTF-16 and the zero bytes
@@ -76,8 +116,8 @@ void warn_of_lost_letters(const std::string& name, const std::string& from, std:
 void warn_of_byte_order(const std::string& name, const std::string& from, LikelyCharset named,
                         std::string_view bytes, Said& said) {
   if (const LikelyCharset likely = likely_charset(bytes); is_utf16(likely) && likely != named) {
-    said.push_back(formatted(translated("%s: warning: --from %s reads it in the wrong byte "
-                                        "order;\nthe file looks like %s: read it with --from %s"),
+    said.push_back(formatted(translated("%s: warning: --from %s has the byte order wrong;\n"
+                                        "the file looks like %s: read it with --from %s"),
                              name.c_str(), from.c_str(), charset_name(likely),
                              charset_name(likely)));
   }
@@ -158,10 +198,9 @@ bool decode(const Reading& reading, Input& input, Said& said) {
     return convert_utf16(name, mark == ByteOrderMark::UTF16_BE, 2, input, said);
   }
   if (mark == ByteOrderMark::UTF32_LE || mark == ByteOrderMark::UTF32_BE) {
-    said.push_back(
-        formatted(translated("%s: UTF-32 (by its byte-order mark), which is not read here;\n"
-                             "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
-                  name.c_str()));
+    said.push_back(formatted(translated("%s: UTF-32 (by its byte-order mark), not read here;\n"
+                                        "convert it to UTF-8 first (iconv -f UTF-32 -t UTF-8)"),
+                             name.c_str()));
     return false;
   }
   bytes.erase(0, mark_length(mark));
@@ -176,6 +215,9 @@ bool decode(const Reading& reading, Input& input, Said& said) {
   // the check for UTF-8 below, every byte of it being one of ASCII.
   if (const LikelyCharset named = utf16_named(reading.from);
       mark == ByteOrderMark::NONE && named != LikelyCharset::UNKNOWN) {
+    if (refuse_as_utf16(name, reading.from, bytes, said)) {
+      return false;
+    }
     if (!reading.quiet) {
       warn_of_byte_order(name, reading.from, named, bytes, said);
     }

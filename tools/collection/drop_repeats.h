@@ -14,8 +14,9 @@ class JokeStore {
  public:
   // Keeps a joke given as lines each ending with LF (as encode_joke writes
   // them), unless the store holds the same joke already: the same
-  // characters, however its lines are broken and its blanks spread (then it
-  // counts as a repeat, the first stays, and this returns false).
+  // characters, however its lines are broken and its blanks spread, as long
+  // as a blank parts the same words (see JokeLetters; then it counts as a
+  // repeat, the first stays, and this returns false).
   bool add(std::string_view joke);
 
   std::size_t size() const { return ends_.size(); }

@@ -8,11 +8,28 @@
 
 #include "host/transliteration.h"
 
+// What the code page could not hold as it was: characters given a
+// look-alike (« as ", — as -), accents left out (a stress mark) and
+// characters replaced by '?'.
+struct CharacterCounts {
+  std::size_t look_alikes = 0;
+  std::size_t dropped = 0;
+  std::size_t replaced = 0;
+
+  CharacterCounts& operator+=(const CharacterCounts& more) {
+    look_alikes += more.look_alikes;
+    dropped += more.dropped;
+    replaced += more.replaced;
+    return *this;
+  }
+};
+
 // UTF-8 text to code page 866 bytes. A character the code page lacks gets
 // the nearest look-alike: one of our own table (© as (C), € as EUR, ґ as г,
-// • as ∙, « » as "), the same on every host, else the host's
-// transliteration (é as e, … as ...). What has no look-alike, and any byte
-// that is not valid UTF-8, becomes '?' and is counted.
+// • as ∙, « » as ", ± as +-, Greek by its sounds), the same on every host,
+// else the host's transliteration (é as e, … as ...). An accent no letter
+// took in (a stress mark) is left out. What has no look-alike, and any byte
+// that is not valid UTF-8, becomes '?'. Each is counted.
 class Cp866Encoder {
  public:
   Cp866Encoder();
@@ -21,14 +38,13 @@ class Cp866Encoder {
   Cp866Encoder(Cp866Encoder&&) = delete;
   Cp866Encoder& operator=(Cp866Encoder&&) = delete;
 
-  // Appends the encoding of text to out; returns how many characters were
-  // replaced by '?'.
-  std::size_t encode(std::string_view text, std::string& out) const;
+  // Appends the encoding of text to out; returns what it could not hold.
+  CharacterCounts encode(std::string_view text, std::string& out) const;
 
   // Appends a joke given as UTF-8 lines between LFs as code page 866 lines,
-  // each without its trailing blanks and ending with LF; returns how many
-  // characters were replaced by '?'.
-  std::size_t encode_joke(std::string_view joke, std::string& out) const;
+  // each without its trailing blanks and ending with LF; returns what it
+  // could not hold.
+  CharacterCounts encode_joke(std::string_view joke, std::string& out) const;
 
  private:
   // The look-alike of a character the code page lacks, "?" for none.

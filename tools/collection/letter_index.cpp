@@ -1,34 +1,14 @@
 #include "collection/letter_index.h"
 
+#include "collection/joke_letters.h"
+
 namespace {
-
-bool is_gap(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// A text's characters but its blanks and line ends, one at a time.
-class Letters {
- public:
-  explicit Letters(std::string_view text) : text_(text) {}
-
-  // The next character, or -1 after the last.
-  int next() {
-    while (at_ < text_.size() && is_gap(text_[at_])) {
-      ++at_;
-    }
-    return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : -1;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
 
 std::size_t hash_of(std::string_view text) {
   constexpr std::uint64_t FNV_OFFSET = 14695981039346656037U;  // 64-bit FNV-1a
   constexpr std::uint64_t FNV_PRIME = 1099511628211U;
   std::uint64_t hash = FNV_OFFSET;
-  Letters letters(text);
+  JokeLetters letters(text);
   for (int c = letters.next(); c >= 0; c = letters.next()) {
     hash = (hash ^ static_cast<unsigned>(c)) * FNV_PRIME;
   }
@@ -38,8 +18,8 @@ std::size_t hash_of(std::string_view text) {
 }  // namespace
 
 bool same_letters(std::string_view one, std::string_view other) {
-  Letters a(one);
-  Letters b(other);
+  JokeLetters a(one);
+  JokeLetters b(other);
   for (;;) {
     const int c = a.next();
     if (c != b.next()) {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// Whether two texts are the same joke: the same characters but their
-// blanks and line ends, so that a joke whose lines break elsewhere (after
-// a hyphen, say, or a wider number) or whose blanks spread otherwise is
-// the same joke.
+// Whether two texts are the same joke: the same characters as JokeLetters
+// tells them, so that a joke whose lines break elsewhere (after a hyphen,
+// say, or a wider number) or whose blanks spread otherwise is the same joke,
+// while a blank that parts two words still counts.
 bool same_letters(std::string_view one, std::string_view other);
 
 // Texts told apart by same_letters, each known by its number in the

@@ -1,7 +1,6 @@
 #include "collection/pipeline.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "collection/clean.h"
 #include "collection/collection_runs.h"
@@ -93,12 +92,12 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
   std::string encoded;
   // Only the jokes kept count: a repeat's '?' is not written, nor one of a
   // joke a selection leaves out.
-  std::vector<std::size_t> replaced;  // of each joke kept
+  std::vector<CharacterCounts> characters;  // of each joke kept
   const auto keep = [&](Joke joke) {
     encoded.clear();
-    const std::size_t lacked = encoder.encode_joke(joke, encoded);
+    const CharacterCounts lacked = encoder.encode_joke(joke, encoded);
     if (jokes.add(encoded)) {
-      replaced.push_back(lacked);
+      characters.push_back(lacked);
     }
   };
   std::size_t controls = 0;
@@ -108,6 +107,7 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
     controls += clean.controls;
   }
   Collection collection;
+  CharacterCounts written;
   if (layout.select) {
     const Selection selection = select_jokes(jokes, *layout.select, layout.wrap_width);
     layout.repeat_to_size = SAFE_SIZE;
@@ -117,12 +117,17 @@ Collection make_collection(const std::vector<Input>& inputs, const Cp866Encoder&
     collection.repeats = jokes.repeats();
     collection.turn = selection.turn;
     for (const std::size_t joke : selection.from) {
-      collection.replaced += replaced[joke];
+      written += characters[joke];
     }
   } else {
     collection = build_collection(jokes, layout);
-    collection.replaced = std::accumulate(replaced.begin(), replaced.end(), std::size_t{0});
+    for (const CharacterCounts& counts : characters) {
+      written += counts;
+    }
   }
+  collection.replaced = written.replaced;
+  collection.look_alikes = written.look_alikes;
+  collection.dropped = written.dropped;
   collection.controls = controls;
   return collection;
 }

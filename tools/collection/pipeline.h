@@ -23,14 +23,16 @@ inline constexpr std::size_t SAFE_SIZE = 2'540'000;
 inline constexpr std::size_t LAST_JUMP = LAST_OFFSET;
 
 struct Collection {
-  std::string bytes;         // code page 866, CR LF line ends
-  std::size_t jokes = 0;     // numbered entries written
-  std::size_t distinct = 0;  // different jokes among them
-  std::size_t repeats = 0;   // jokes the input held more than once, written once
-  std::size_t replaced = 0;  // characters the code page lacks, with no look-alike: '?'
-  std::size_t controls = 0;  // control characters of the input, left out
-  std::size_t left_out = 0;  // different jokes a selection did not keep
-  std::size_t turn = 0;      // with a selection: see Selection::turn
+  std::string bytes;            // code page 866, CR LF line ends
+  std::size_t jokes = 0;        // numbered entries written
+  std::size_t distinct = 0;     // different jokes among them
+  std::size_t repeats = 0;      // jokes the input held more than once, written once
+  std::size_t replaced = 0;     // characters the code page lacks, with no look-alike: '?'
+  std::size_t look_alikes = 0;  // characters the code page lacks, given a look-alike
+  std::size_t dropped = 0;      // accents left out: no letter of the code page takes them
+  std::size_t controls = 0;     // control characters of the input, left out
+  std::size_t left_out = 0;     // different jokes a selection did not keep
+  std::size_t turn = 0;         // with a selection: see Selection::turn
 };
 
 struct CollectionLayout {

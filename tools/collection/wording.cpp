@@ -17,18 +17,25 @@ std::string number_list(const std::vector<std::size_t>& numbers) {
   return list;
 }
 
+std::string vformatted(const char* format, std::va_list arguments) {
+  std::va_list again;
+  va_copy(again, arguments);
+  // The analyzer loses the caller's va_start across the call.
+  const int length =
+      std::vsnprintf(nullptr, 0, format, arguments);  // NOLINT(clang-analyzer-valist.Uninitialized)
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  // The terminating NUL goes to the place std::string keeps for it.
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
 // A C-style variadic function, for the compiler's check of the arguments
 // against the format.
 std::string formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
   std::va_list arguments;
   va_start(arguments, format);
-  std::va_list again;
-  va_copy(again, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  std::string text = vformatted(format, arguments);
   va_end(arguments);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  // The terminating NUL goes to the place std::string keeps for it.
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
   return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -24,3 +25,6 @@ std::string number_list(const std::vector<std::size_t>& numbers);
 #define TOOL_PRINTF_FORMAT printf
 #endif
 std::string formatted(const char* format, ...) __attribute__((format(TOOL_PRINTF_FORMAT, 1, 2)));
+
+// The same, its arguments given as a list.
+std::string vformatted(const char* format, std::va_list arguments);
