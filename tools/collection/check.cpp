@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/collection_runs.h"
-#include "collection/joke_starts.h"
-#include "collection/jump_counts.h"
+#include "collection/format/joke_starts.h"
 #include "collection/letter_index.h"
+#include "collection/runs/collection_runs.h"
+#include "collection/runs/jump_counts.h"
 #include "collection/text_bytes.h"
 #include "collection/wrap.h"
 

@@ -6,7 +6,7 @@
 
 #include "collection/byte_order_mark.h"
 #include "collection/charset_guess.h"
-#include "collection/split.h"
+#include "collection/format/collection_format.h"
 #include "collection/utf16_decoder.h"
 #include "collection/utf8_decoder.h"
 #include "collection/wording.h"

@@ -6,11 +6,10 @@
 #include <tuple>
 #include <vector>
 
+#include "collection/format/collection_format.h"
 #include "collection/text_bytes.h"
 
 namespace {
-
-constexpr std::string_view ROW_END = "\r\n";
 
 // A place where a row may start: a break of the text, a cut inside a word
 // wider than a row, or the text's end.

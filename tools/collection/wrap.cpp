@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "collection/format/collection_format.h"
 #include "collection/paragraph_rows.h"
 #include "collection/text_bytes.h"
 #include "host/line_breaks.h"
@@ -10,8 +11,6 @@
 namespace {
 
 using Lines = std::vector<std::string_view>;
-
-constexpr std::string_view LINE_END = "\r\n";
 
 // Small letters of code page 866: Latin, Cyrillic а to п, р to я, and ё, є,
 // ї, ў.
@@ -223,7 +222,7 @@ Lines split_lines(std::string_view lines) {
 }
 
 void end_row(std::string& out) {
-  out += LINE_END;
+  out += ROW_END;
 }
 
 // Where the paragraph's rows may start: where the host's line breaking
