@@ -12,6 +12,7 @@
 #include "collection/wording.h"
 #include "host/input_charset.h"
 #include "host/translation.h"
+#include "platform/utf8_name.h"
 
 namespace {
 
@@ -183,11 +184,6 @@ LikelyCharset utf16_named(const std::string& from) {
     return LikelyCharset::UTF16_LE;
   }
   return name == "UTF16BE" ? LikelyCharset::UTF16_BE : LikelyCharset::UNKNOWN;
-}
-
-// "utf-8", "UTF8": the set that needs no conversion.
-bool names_utf8(const std::string& from) {
-  return unicode_name(from) == "UTF8";
 }
 
 bool decode(const Reading& reading, Input& input, Said& said) {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/drop_repeats.h"
 #include "collection/encode.h"
 #include "collection/input.h"
+#include "collection/joke_store.h"
 #include "collection/runs/jumps.h"
 
 struct Collection {

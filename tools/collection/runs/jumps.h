@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "excerpt/excerpt_rows.h"
-#include "excerpt/random_source.h"
+#include "excerpt/jump_offset.h"
 
 // The bytes the program's jumps cover: every offset a run may pick lies
 // below it (the farthest is LAST_OFFSET).

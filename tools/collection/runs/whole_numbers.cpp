@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "collection/runs/collection_runs.h"
-#include "excerpt/random_source.h"
+#include "excerpt/jump_offset.h"
 
 std::vector<NumberSpan> numbers_in(std::string_view entry) {
   std::vector<NumberSpan> numbers;
