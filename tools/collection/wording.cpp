@@ -24,6 +24,8 @@ std::string formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
   va_start(arguments, format);
   std::va_list again;
   va_copy(again, arguments);
+  // The analyzer loses va_start's mark on the list once va_copy has read it.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   const int length = std::vsnprintf(nullptr, 0, format, arguments);
   va_end(arguments);
   std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
