@@ -46,7 +46,7 @@ prepare() {
   # "..., 20050 written and 470 copies", or no copies at all: the summary,
   # its rows joined again where a long name made it wrap
   read -r distinct added < <(LC_ALL=C "$build/tools/jokes-collect" -f -s "$size" \
-    -o "$dir/anech.txt" "$out/source.txt" | tr '\n' ' ' |
+    -o "$dir/anech.txt" "$out/source.txt" | paste -s -d ' ' |
     sed -n -e 's/.*, \([0-9]*\) written and \([0-9]*\) cop.*/\1 \2/p' \
     -e 's/.*, \([0-9]*\) written .*/\1 0/p')
   copies=$(( (distinct + added + distinct - 1) / distinct ))
