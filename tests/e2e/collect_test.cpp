@@ -252,6 +252,7 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"option without its value", {"in.txt", "--output"}, 2, "option --output needs a value"},
       {"size is not a number", {"--size=lots", "in.txt"}, 2, "--size takes"},
       {"wrap width too narrow", {"--wrap=19", "in.txt"}, 2, "--wrap takes 0"},
+      {"wrap width too wide", {"--wrap=65536", "in.txt"}, 2, "--wrap takes 0"},
       {"an empty --from", {"--from=", "in.txt"}, 2, "--from needs the name of a character set\n"},
       {"UTF-32 by its mark, little-endian",
        {"u32le.txt"},
@@ -810,6 +811,10 @@ TEST(Collect, WrapsAt79ColumnsUnlessTold) {
        "1. abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\r\n"
        "abcd ab\r\n\r\n"},
       {"--wrap 80", {"--wrap", "80", "in.txt"}, words, "1. " + words + "\r\n\r\n"},
+      {"--wrap 65535, the widest",
+       {"--wrap", "65535", "in.txt"},
+       words + " " + words,
+       "1. " + words + " " + words + "\r\n\r\n"},
       {"--wrap 0",
        {"--wrap", "0", "in.txt"},
        words + " " + words,
