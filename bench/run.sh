@@ -43,10 +43,12 @@ prepare() {
   mkdir -p "$dir"
   [ -f "$dir/anech.txt" ] && [ -f "$dir/fortunes.dat" ] && return 0
   make_source > "$out/source.txt"
-  # "..., 20050 written and 470 copies", or no copies at all
-  read -r distinct added < <("$build/tools/jokes-collect" -f -s "$size" -o "$dir/anech.txt" \
-    "$out/source.txt" | sed -n -e 's/.*, \([0-9]*\) written and \([0-9]*\) cop.*/\1 \2/p' \
-    -e 's/.*, \([0-9]*\) written$/\1 0/p')
+  # "..., 20050 written and 470 copies", or no copies at all: the summary,
+  # its rows joined again where a long name made it wrap
+  read -r distinct added < <(LC_ALL=C "$build/tools/jokes-collect" -f -s "$size" \
+    -o "$dir/anech.txt" "$out/source.txt" | paste -s -d ' ' |
+    sed -n -e 's/.*, \([0-9]*\) written and \([0-9]*\) cop.*/\1 \2/p' \
+    -e 's/.*, \([0-9]*\) written .*/\1 0/p')
   copies=$(( (distinct + added + distinct - 1) / distinct ))
   : > "$dir/fortunes"
   for ((i = 0; i < copies; i++)); do cat "$out/source.txt" >> "$dir/fortunes"; done
@@ -99,6 +101,19 @@ terminal_and_collection_calls() {  # writes to the terminal, reads of the collec
     "$(grep -c '^p\?read\(64\)\?([0-9]*<.*anech.txt>' "$out/io.txt" || true)"
 }
 
+# Moments of the day at which the clock is held for a comparison in which
+# the program and the floor take the same jumps, so read and draw the same.
+HELD_MOMENTS=('2026-12-18 00:00:07.13' '2026-12-18 05:43:21.09' '2026-12-18 12:34:56.78'
+  '2026-12-18 17:02:44.50' '2026-12-18 23:59:59.99')
+
+held_instructions() {  # COMMAND...: the median of the instructions of one run at each
+  # held moment, libfaketime's own among them
+  local moment
+  for moment in "${HELD_MOMENTS[@]}"; do
+    LD_PRELOAD="$faketime_library" FAKETIME="$moment" TZ=UTC instructions "$@"
+  done | sort -n | sed -n 3p
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 report() {  # DIR LABEL
@@ -137,6 +152,11 @@ report() {  # DIR LABEL
     "$(($(calls_less_handlers jokes) - $(calls_less_handlers hardened)))"
   printf '  jokes: '
   terminal_and_collection_calls
+  j=$(held_instructions "$jokes")
+  h=$(held_instructions "$hardened_floor")
+  printf 'instructions at the same jumps, the clock held at five moments (median;\n'
+  printf '  libfaketime included in both):\n  jokes %s\n  hardened C floor %s\n' "$j" "$h"
+  printf '  jokes/hardened C floor %s\n' "$(awk -v a="$j" -v b="$h" 'BEGIN { printf "%.3f", a / b }')"
   printf 'instructions of jokes with the clock held at 12:34:56.78, libfaketime included (the\n'
   printf '  same excerpt at both sizes, for comparing them): %s\n' "$(
     export LD_PRELOAD="$faketime_library" FAKETIME='2026-12-18 12:34:56.78' TZ=UTC

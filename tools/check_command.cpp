@@ -107,7 +107,7 @@ int check_command(const std::string& file_name) {
   if (!read_file(file_name, name, bytes, at_limit)) {
     return EXIT_FAILED;
   }
-  const CollectionCheck check = check_collection(bytes);
+  const CollectionCheck check = check_collection(bytes, at_limit);
   print_check(name, check);
   if (at_limit) {
     print_translated("%s: read to the %zu MiB limit, and checked no farther\n", name.c_str(),

@@ -47,7 +47,7 @@ void print_help() {
       "\n"
       "  -o, --output=FILE  write the collection to FILE (default: %s), or with\n"
       "                     \"-\" to standard output\n"
-      "  -w, --wrap=WIDTH   wrap rows at WIDTH columns, %llu or more (default: %zu);\n"
+      "  -w, --wrap=WIDTH   wrap rows at WIDTH columns, %llu to %llu (default: %zu);\n"
       "                     0 keeps the lines as they are\n"
       "  -r, --repeat       repeat the jokes, numbers rising, until the collection\n"
       "                     holds %zu bytes and every jump finds a joke, placed\n"
@@ -80,8 +80,9 @@ void print_help() {
       "Exit status: 0 done, 1 failed (nothing is written), 2 wrong usage; with\n"
       "--check, 0 sound, 1 when runs would end with code 100 or a byte is unsafe,\n"
       "3 when all is sound but some joke can never come first.\n",
-      PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, DEFAULT_WRAP_WIDTH,
-      SAFE_SIZE, JUMP_RANGE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U, INPUT_LIMIT >> 20U);
+      PROGRAM, PROGRAM, DEFAULT_WRAP_WIDTH, DEFAULT_OUTPUT, MIN_WRAP_WIDTH, MAX_WRAP_WIDTH,
+      DEFAULT_WRAP_WIDTH, SAFE_SIZE, JUMP_RANGE, MAX_SIZE >> 20U, INPUT_LIMIT >> 20U,
+      INPUT_LIMIT >> 20U);
 }
 
 int usage_error(const std::string& message) {

@@ -74,5 +74,19 @@ for file in "$work"/README.bash "$work"/README.posix "$work"/man-*.bash "$work"/
     [ -z "$out" ] || fail "$what, a shell running a script printed: $out"
   done
 done
+
+# The daily job of jokes-collect(1), run as cron runs a crontab line (by sh,
+# in the home folder, \% as %), rebuilds the collection in the folder the
+# lines above start jokes in.
+# shellcheck disable=SC2016  # the stand-in's own $PWD
+printf '#!/bin/sh\necho "jokes-collect in $PWD"\n' > "$work/bin/jokes-collect"
+chmod +x "$work/bin/jokes-collect"
+for page in man/jokes-collect.1 man/ru/jokes-collect.1; do
+  job="$(sed 's/\\-/-/g; s/\\e/\\/g' "$source_dir/$page" | grep '^15 4 \* \* \* ' || true)"
+  job="$(printf '%s\n' "$job" | sed 's/^15 4 \* \* \* //; s/\\%/%/g')"
+  out="$(cd "$work/home" && env -u XDG_DATA_HOME HOME="$work/home" PATH="$path" sh -c "$job" 2>&1)"
+  [ "$out" = "jokes-collect in $work/home/.local/share/jokes" ] || fail "$page, the daily job: $out"
+done
 [ "$failures" -eq 0 ] || exit 1
-echo "shell lines: a joke in interactive shells alone, from the collection's folder"
+echo "shell lines: a joke in interactive shells alone, from the collection's folder;"
+echo "the daily job rebuilds the collection there"

@@ -123,6 +123,7 @@ TEST(Collect, RefusesBadInputAndLeavesNothingBehind) {
       {"option without its value", {"in.txt", "--output"}, 2, "option --output needs a value"},
       {"size is not a number", {"--size=lots", "in.txt"}, 2, "--size takes"},
       {"wrap width too narrow", {"--wrap=19", "in.txt"}, 2, "--wrap takes 0"},
+      {"wrap width too wide", {"--wrap=65536", "in.txt"}, 2, "--wrap takes 0"},
       {"an empty --from", {"--from=", "in.txt"}, 2, "--from needs the name of a character set\n"},
       {"UTF-32 by its mark, little-endian",
        {"u32le.txt"},
@@ -210,7 +211,9 @@ TEST(Collect, RefusesEndlessInputInBoundedMemory) {
 
 // --check reads a collection that never ends to the 64 MiB limit, says so,
 // and takes little more memory than those 64 MiB: not a record per row,
-// whether the rows are short ("y"), empty or each a joke number.
+// whether the rows are short ("y"), empty or each a joke number. The joke
+// the limit cuts ("1. j" of "1. jokes") is no joke of its own that never
+// comes first.
 TEST(Collect, CheckReadsEndlessInputToItsLimitInBoundedMemory) {
   struct Row {
     const char* line;
@@ -221,6 +224,7 @@ TEST(Collect, CheckReadsEndlessInputToItsLimitInBoundedMemory) {
       {"y\n", rlim_t{128} << 20U, 1},
       {"\n", rlim_t{128} << 20U, 1},
       {"1. joke\r\n\r\n", rlim_t{256} << 20U, 0},
+      {"1. jokes\r\n\r\n", rlim_t{256} << 20U, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);

@@ -395,6 +395,10 @@ TEST(Collect, WrapsAt79ColumnsUnlessTold) {
        "1. abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\r\n"
        "abcd ab\r\n\r\n"},
       {"--wrap 80", {"--wrap", "80", "in.txt"}, words, "1. " + words + "\r\n\r\n"},
+      {"--wrap 65535, the widest",
+       {"--wrap", "65535", "in.txt"},
+       words + " " + words,
+       "1. " + words + " " + words + "\r\n\r\n"},
       {"--wrap 0",
        {"--wrap", "0", "in.txt"},
        words + " " + words,

@@ -29,10 +29,13 @@ bool is_in_syscall(pid_t pid, long syscall_number) {
   return first == std::to_string(syscall_number);
 }
 
+bool is_asleep_in(pid_t pid, long syscall_number) {
+  return is_asleep(pid) && is_in_syscall(pid, syscall_number);
+}
+
 void wait_until_asleep_in(pid_t pid, long syscall_number) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!(is_asleep(pid) && is_in_syscall(pid, syscall_number)) &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (!is_asleep_in(pid, syscall_number) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
 }

@@ -8,6 +8,10 @@
 // which is where the user acts.
 bool is_in_syscall(pid_t pid, long syscall_number);
 
+// Whether it sleeps in the system call: only a signal or what it waits for
+// wakes it.
+bool is_asleep_in(pid_t pid, long syscall_number);
+
 // Waits until it sleeps in the system call (it does so on its own time after
 // being continued), five seconds at most: where the shell steps in.
 void wait_until_asleep_in(pid_t pid, long syscall_number);

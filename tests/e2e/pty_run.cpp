@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "child_setup.h"
@@ -32,6 +33,12 @@ constexpr const char* SIGNAL_KEYS = "\x03\x1a\x1c";
 // Whether typed keys stay queued.
 bool leaves_input(const std::string& keys) {
   return keys.find_first_not_of(SIGNAL_KEYS) != std::string::npos;
+}
+
+// Whether the keys end with a signal key. The terminal sends its signal on
+// its own time, and no key after it shows when it has.
+bool ends_with_a_signal_key(const std::string& keys) {
+  return !keys.empty() && std::string_view(SIGNAL_KEYS).find(keys.back()) != std::string_view::npos;
 }
 
 int queued_input(int slave) {
@@ -201,6 +208,7 @@ class TerminalRun {
   bool time_to_act() const;
   void act();
   void let_the_log_go_when_due();
+  bool signal_key_has_arrived();
   bool draw_output(int wait_ms);
   void end_overdue();
 
@@ -214,6 +222,7 @@ class TerminalRun {
   pid_t pid_ = -1;
   bool acted_;
   bool settings_changed_when_acted_ = false;
+  bool signal_key_on_its_way_ = false;
   bool input_settled_ = true;
   bool replied_ = false;
   std::string output_;
@@ -276,6 +285,12 @@ void TerminalRun::act() {
     ::kill(program(), signal);
     wait_until_asleep_in(program(), user.when_blocked_in.value_or(-1));
   }
+  // Typed while the program sleeps in the call, a signal key is seen to
+  // arrive once the program no longer does.
+  signal_key_on_its_way_ = user.when_blocked_in && ends_with_a_signal_key(user.keys);
+  if (signal_key_on_its_way_) {
+    wait_until_asleep_in(program(), *user.when_blocked_in);
+  }
   input_settled_ = type_keys(master_, slave_, user.keys) && input_settled_;
   if (user.signal != 0) {
     ::kill(program(), user.signal);
@@ -283,12 +298,26 @@ void TerminalRun::act() {
   acted_ = true;
 }
 
+// The log is let go once what the user did has reached the program: with
+// a shell, once the shell has seen what it waits for; else once a signal key
+// typed last has arrived, lest the run take the log and end before it does.
 void TerminalRun::let_the_log_go_when_due() {
   if (lock_ >= 0 && acted_ &&
-      (options_.choreography.shell == Shell::NONE || shell_has_reported(dir_))) {
+      (options_.choreography.shell == Shell::NONE ? signal_key_has_arrived()
+                                                  : shell_has_reported(dir_))) {
     ::close(lock_);
     lock_ = -1;
   }
+}
+
+// While the log is held, only a signal wakes the program from its wait for
+// the lock: one that is asleep in it no more has had the key's signal.
+bool TerminalRun::signal_key_has_arrived() {
+  if (signal_key_on_its_way_ && is_asleep_in(program(), *options_.user.when_blocked_in)) {
+    return false;
+  }
+  signal_key_on_its_way_ = false;
+  return true;
 }
 
 // Draws what the program wrote, waiting for it up to wait_ms: whether there

@@ -82,8 +82,9 @@ struct UserActs {
 // What the others around the run do.
 struct Choreography {
   Shell shell = Shell::NONE;  // a shell with job control starts the program
-  // Another run holds the log's lock from before the start until the user
-  // has acted (with a shell: until the shell has seen what it waits for).
+  // Another run holds the log's lock from before the start until what the
+  // user did has reached the program (a signal key typed last has arrived;
+  // with a shell: the shell has seen what it waits for).
   bool log_held = false;
 };
 

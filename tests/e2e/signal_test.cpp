@@ -536,3 +536,36 @@ TEST(JobControl, CtrlBackslashAndCtrlZThrowTheTypedKeysAway) {
     EXPECT_TRUE(result.settings_restored);
   }
 }
+
+// Ctrl-\ or Ctrl-Z typed just as the run puts the settings back at its end,
+// where every signal is held, still finds the run's noflsh: the terminal
+// throws nothing away for it, so the run does, unless the user's settings
+// keep the keys. The run has ended all the same.
+TEST(JobControl, CtrlBackslashAndCtrlZAsTheSettingsGoBackThrowTheTypedKeysAway) {
+  REQUIRE_FAKETIME();
+  struct Row {
+    const char* name;
+    std::string keys;
+    bool noflsh;
+    std::string left;
+  };
+  const Row rows[] = {
+      {"Ctrl-\\", "\x1c", false, ""},
+      {"Ctrl-Z", "\x1a", false, ""},
+      {"Ctrl-\\, noflsh", "\x1c", true, "ls\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const RunResult result = prepare_and_run(
+        dir, one_line_excerpt(),
+        {.terminal = {.rows = 6, .columns = 20, .noflsh = row.noflsh},
+         .environment = {.preload = RESTORE_KEY_SHIM},
+         .user = {
+             .typed_before = "ls\r", .keys = row.keys, .when_blocked_in = SYS_rt_sigtimedwait}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.row_text(4), "...");
+    EXPECT_EQ(result.left_for_the_shell, row.left);
+    EXPECT_TRUE(result.settings_restored);
+  }
+}

@@ -33,6 +33,15 @@ std::string first_line(const std::string& text) {
   return text.substr(0, text.find('\n') + 1);
 }
 
+// The text with each no-break space shown as '_'.
+std::string shown(std::string text) {
+  const std::string no_break = "\u00A0";
+  for (std::size_t at = 0; (at = text.find(no_break, at)) != std::string::npos; ++at) {
+    text.replace(at, no_break.size(), "_");
+  }
+  return text;
+}
+
 }  // namespace
 
 TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
@@ -85,7 +94,8 @@ TEST(Translation, HelpAndMessagesInTheLocalesLanguage) {
 }
 
 // Russian nouns take one form after 1 and 21, another after 2 to 4, a third
-// after 5 to 20.
+// after 5 to 20. No-break spaces (shown as '_') keep each count with its
+// words, so that a summary too wide breaks between the counts.
 TEST(Translation, CountsTakeTheRussianPluralForms) {
   ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
   struct Row {
@@ -94,10 +104,15 @@ TEST(Translation, CountsTakeTheRussianPluralForms) {
     std::string summary;
   };
   const Row rows[] = {
-      {1, "--size=26", "anech.txt: 2 анекдота, 1 повтор убран, записано 1 и 1 копия\n"},
-      {2, "--size=52", "anech.txt: 3 анекдота, 1 повтор убран, записано 2 и 2 копии\n"},
-      {5, "--size=145", "anech.txt: 6 анекдотов, 1 повтор убран, записано 5 и 6 копий\n"},
-      {21, "--size=1", "anech.txt: 22 анекдота, 1 повтор убран, записано 21\n"},
+      {1, "--size=26",
+       "anech.txt: прочитано_2_анекдота, убран_1_повтор, записан_1_анекдот и_ещё_1_копия\n"},
+      {2, "--size=52",
+       "anech.txt: прочитано_3_анекдота, убран_1_повтор, записано_2_анекдота\n"
+       "и_ещё_2_копии\n"},
+      {5, "--size=145",
+       "anech.txt: прочитано_6_анекдотов, убран_1_повтор, записано_5_анекдотов\n"
+       "и_ещё_6_копий\n"},
+      {21, "--size=1", "anech.txt: прочитано_22_анекдота, убран_1_повтор, записан_21_анекдот\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.jokes);
@@ -109,12 +124,13 @@ TEST(Translation, CountsTakeTheRussianPluralForms) {
     dir.write("in.txt", jokes);
     const CollectResult outcome = collect_in(dir, "ru_RU.UTF-8", {row.size, "in.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, row.summary);
+    EXPECT_EQ(shown(outcome.out), row.summary);
   }
 }
 
 // The figures of the check report take the locale's decimal sign: a comma in
-// Russian, a point in the C locale.
+// Russian, with a no-break space before the percent sign, and a point in the
+// C locale.
 TEST(Translation, FiguresTakeTheLocalesDecimalSign) {
   ASSERT_FALSE(russian_locales("UTF-8").empty()) << "localedef could not make ru_RU.UTF-8";
   struct Row {
@@ -122,7 +138,7 @@ TEST(Translation, FiguresTakeTheLocalesDecimalSign) {
     const char* written;  // every run of so small a collection ends with code 100
     const char* other;
   };
-  const Row rows[] = {{"ru_RU.UTF-8", "100,000", "100.000"}, {"C", "100.000%", "100,000"}};
+  const Row rows[] = {{"ru_RU.UTF-8", "100,000\u00A0%", "100.000"}, {"C", "100.000%", "100,000"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.lang);
     TempDir dir;

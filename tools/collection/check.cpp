@@ -39,7 +39,7 @@ void for_each_row(std::string_view bytes, const Take& take) {
 // The joke numbers, each with the joke it begins; counts the rows too wide
 // on the way, so that no row is kept. Counted first, the entries take no
 // more room than they need.
-std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) {
+std::vector<Entry> find_entries(std::string_view bytes, bool cut_short, CollectionCheck& check) {
   std::size_t count = 0;
   for_each_row(bytes,
                [&](std::size_t, std::size_t, std::size_t length) { count += length > 0 ? 1 : 0; });
@@ -52,9 +52,16 @@ std::vector<Entry> find_entries(std::string_view bytes, CollectionCheck& check) 
       entries.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(dot), 0});
     }
   });
+  // Bytes cut short end inside their last joke: a part of its text would
+  // pass for a joke of its own that never comes first.
+  std::size_t text_end = bytes.size();
+  if (cut_short && !entries.empty()) {
+    text_end = entries.back().start;
+    entries.pop_back();
+  }
   // A joke's text runs from after its dot to the next joke's number.
   const auto text_of = [&](std::uint32_t entry) {
-    const std::size_t end = entry + 1 < entries.size() ? entries[entry + 1].start : bytes.size();
+    const std::size_t end = entry + 1 < entries.size() ? entries[entry + 1].start : text_end;
     return bytes.substr(entries[entry].dot + 1, end - entries[entry].dot - 1);
   };
   LetterIndex index;
@@ -111,10 +118,10 @@ void name_never_first(std::string_view bytes, const std::vector<Entry>& entries,
 
 }  // namespace
 
-CollectionCheck check_collection(std::string_view bytes) {
+CollectionCheck check_collection(std::string_view bytes, bool cut_short) {
   CollectionCheck check;
   check.control_bytes = count_controls(bytes);
-  const std::vector<Entry> entries = find_entries(bytes, check);
+  const std::vector<Entry> entries = find_entries(bytes, cut_short, check);
   check.entries = entries.size();
   std::vector<std::uint64_t> runs_of_joke(check.jokes, 0);
   const std::vector<std::uint32_t> counts = count_jumps();

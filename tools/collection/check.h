@@ -40,5 +40,6 @@ struct CollectionCheck {
 // cut short does not count. Copies of a joke are one joke however their
 // rows are broken and padded (see same_letters); each joke is named by the
 // number of its first copy. Control bytes are those below 32 but TAB and
-// the CR LF pair, and DEL. Bytes of less than 4 GiB.
-CollectionCheck check_collection(std::string_view bytes);
+// the CR LF pair, and DEL. Bytes of less than 4 GiB; cut_short when they
+// stop before the collection's end, its last joke number then left out.
+CollectionCheck check_collection(std::string_view bytes, bool cut_short = false);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_codes.h"
@@ -521,12 +522,38 @@ void write_all(int fd, const char* bytes, std::size_t length, void (*interrupted
   }
 }
 
-// A break key that came while every signal was held, as the process ends:
-// it waits, never to be taken.
-bool break_key_waiting() {
+// A quit or stop key typed while every signal was held, as the process
+// ends: it found the run's NOFLSH, so the terminal threw nothing away.
+bool quit_or_stop_key_waiting(const sigset_t& pending) {
+  sigset_t keys{};
+  sigemptyset(&keys);
+  bool any = false;
+  for (const int signal : {SIGQUIT, SIGTSTP}) {
+    if (sigismember(&pending, signal) == 1) {
+      sigaddset(&keys, signal);
+      any = true;
+    }
+  }
+  siginfo_t origin{};
+  const timespec now{};
+  return any && ::sigtimedwait(&keys, &origin, &now) > 0 && typed_as_a_key(origin.si_signo, origin);
+}
+
+// Whether the keys typed so far go as the process ends. A break key that no
+// check took (it came with the failure report, after the last check, or
+// just now, held by the mask) ends nothing more, but the keys typed before
+// it were meant to be cancelled all the same. A quit or stop key that waits
+// throws them away as the terminal would have.
+bool typed_keys_cancelled_at_the_end() {
   sigset_t pending{};
-  return break_key_blocked_at_start == 0 && ::sigpending(&pending) == 0 &&
-         sigismember(&pending, SIGINT) == 1;
+  if (the_break_flag.raised != 0) {
+    return true;
+  }
+  if (::sigpending(&pending) != 0) {
+    return false;
+  }
+  return (break_key_blocked_at_start == 0 && sigismember(&pending, SIGINT) == 1) ||
+         ((saved_settings.c_lflag & NOFLSH) == 0 && quit_or_stop_key_waiting(pending));
 }
 
 // A break key held back while the report was written comes in now: it
@@ -578,10 +605,7 @@ void end_process(int status) {
   // user's settings keep them; one typed before was the run's to answer.
   const bool changed = settings_changed != 0;
   restore_terminal_settings();
-  // A break key that no check took (it came with the failure report, after
-  // the last check, or just now, held by the mask) ends nothing more, but
-  // the keys typed before it were meant to be cancelled all the same.
-  if (changed && (the_break_flag.raised != 0 || break_key_waiting()) && in_foreground()) {
+  if (changed && typed_keys_cancelled_at_the_end() && in_foreground()) {
     ::tcflush(terminal_fd, TCIFLUSH);
   }
   ::_exit(status);
