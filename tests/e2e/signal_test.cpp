@@ -569,3 +569,67 @@ TEST(JobControl, CtrlBackslashAndCtrlZAsTheSettingsGoBackThrowTheTypedKeysAway) 
     EXPECT_TRUE(result.settings_restored);
   }
 }
+
+namespace {
+
+// The signals a run set a handler or a disposition for, in the order first
+// set, from an strace log of rt_sigaction.
+std::vector<std::string> signals_handled(const std::string& calls) {
+  std::vector<std::string> names;
+  const std::string call = "rt_sigaction(SIG";
+  for (std::size_t at = calls.find(call); at != std::string::npos; at = calls.find(call, at + 1)) {
+    const std::size_t start = at + call.size() - 3;
+    const std::string name = calls.substr(start, calls.find(',', start) - start);
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A run that leaves the terminal alone (from cron, in the background of a
+// script) handles only the break, the session's end and the two signals it
+// ignores; the restorers of the terminal's settings come with the change of
+// them.
+TEST(JobControl, ARunThatLeavesTheTerminalAloneHandlesOnlyWhatItNeeds) {
+  REQUIRE_FAKETIME();
+#ifdef JOKES_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtimes set handlers of their own";
+#endif
+  if (::access("/usr/bin/strace", X_OK) != 0) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  struct Row {
+    const char* name;
+    bool terminal;
+    std::vector<std::string> handled;
+    bool only_those;  // false: those among others
+  };
+  const Row rows[] = {
+      {"without a terminal", false, {"SIGHUP", "SIGINT", "SIGPIPE", "SIGTERM", "SIGXFSZ"}, true},
+      {"on a terminal", true, {"SIGCONT", "SIGQUIT", "SIGSEGV", "SIGTSTP", "SIGTTOU"}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    prepare(dir, one_line_excerpt());
+    const std::string calls = dir.file("calls.txt");
+    const RunResult result = run_jokes(
+        dir,
+        {.terminal = {.rows = 6, .columns = 20, .present = row.terminal},
+         .environment = {.fake_time = MIDNIGHT},
+         .launcher = {.wrapper = {"/usr/bin/strace", "-o", calls, "-e", "trace=rt_sigaction"}}});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> handled = signals_handled(dir.read("calls.txt"));
+    if (row.only_those) {
+      EXPECT_EQ(handled, row.handled);
+      continue;
+    }
+    for (const std::string& name : row.handled) {
+      EXPECT_NE(std::find(handled.begin(), handled.end(), name), handled.end()) << name;
+    }
+  }
+}
