@@ -65,7 +65,7 @@ void writer_translation(benchmark::State& state) {
   for (auto _ : state) {
     for (const char byte : text) {
       writer.draw(static_cast<std::uint8_t>(byte));
-      benchmark::DoNotOptimize(writer.check_break());
+      benchmark::DoNotOptimize(writer.draw_break_if_pressed());
     }
     writer.sync();
     // Kept only for the pass: the terminal's record would grow without end.
@@ -90,7 +90,7 @@ void writer_runs(benchmark::State& state) {
     while (start < text.size()) {
       const std::size_t cr = std::min(text.find('\r', start), text.size() - 1);
       writer.draw(bytes + start, cr + 1 - start);
-      benchmark::DoNotOptimize(writer.check_break());
+      benchmark::DoNotOptimize(writer.draw_break_if_pressed());
       start = cr + 1;
     }
     writer.sync();

@@ -21,7 +21,7 @@ Stop finish_run(ConsoleWriter& writer, const Stop& stop) {
   // A break still pending is taken now, "^C" and all: one pressed since the
   // last statement, and one that a file operation's check saw, which stopped
   // the run but drew nothing.
-  if (writer.check_break() || stop.code == FAILURE_BREAK) {
+  if (writer.draw_break_if_pressed() || stop.code == FAILURE_BREAK) {
     return Stop{FAILURE_BREAK};
   }
   return stop;

@@ -23,5 +23,5 @@ constexpr Stop check_io(FailureCode pending, CheckLocation location) {
 // The check that ends a screen statement: the writer reports no errors, so
 // the only way a screen statement stops the run is the break key.
 inline Stop check_break_key(ConsoleWriter& writer) {
-  return writer.check_break() ? Stop{FAILURE_BREAK} : Stop{};
+  return writer.draw_break_if_pressed() ? Stop{FAILURE_BREAK} : Stop{};
 }

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "collect_options.h"
 #include "collection/check.h"
+#include "collection/wrap.h"
 #include "host/input_open.h"
 #include "host/translation.h"
-#include "input_files.h"
 #include "standard_stream.h"
+#include "statuses_and_limits.h"
 #include "tool_messages.h"
 
 namespace {

@@ -2,10 +2,6 @@
 
 #include <string>
 
-// Exit status of --check for a collection whose runs all show a joke, with
-// no byte that acts on the screen, where some joke never comes first.
-inline constexpr int EXIT_NEVER_FIRST = 3;
-
 // jokes-collect --check FILE: what runs of jokes would do with the
 // collection in FILE ("-": standard input), printed on standard output.
 // Returns the exit status: 0 when it is sound, 1 when some runs would end

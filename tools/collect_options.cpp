@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "collection/pipeline.h"
+#include "collection/runs/jumps.h"
+#include "collection/wrap.h"
 #include "host/input_charset.h"
 #include "host/translation.h"
-#include "input_files.h"
+#include "statuses_and_limits.h"
 #include "tool_messages.h"
 
 namespace {

@@ -10,10 +10,6 @@
 
 inline constexpr const char* DEFAULT_OUTPUT = "anech.txt";
 
-inline constexpr int EXIT_OK = 0;
-inline constexpr int EXIT_FAILED = 1;
-inline constexpr int EXIT_USAGE = 2;
-
 struct Options {
   std::string output = DEFAULT_OUTPUT;  // "-": standard output
   std::size_t repeat_to_size = 0;       // 0: each joke once

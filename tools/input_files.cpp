@@ -7,8 +7,10 @@
 #include "collection/byte_order_mark.h"
 #include "collection/decode.h"
 #include "host/input_open.h"
+#include "host/input_shape.h"
 #include "host/translation.h"
 #include "standard_stream.h"
+#include "statuses_and_limits.h"
 #include "tool_messages.h"
 
 namespace {

@@ -7,11 +7,6 @@
 #include "collection/decode.h"
 #include "collection/input.h"
 
-// All inputs together may hold this much: fortunes-ru is 3.5 MB, so no joke
-// file comes near it, and an endless input (yes, /dev/zero) is refused after
-// this much memory rather than all of it.
-inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20U;
-
 // Each input's text as UTF-8 and its kind, one per name ("-": standard input), in
 // their order, read as decode_input says. False, after saying why
 // on standard error, for an input that cannot be read, is not text (a NUL

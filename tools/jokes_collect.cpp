@@ -10,10 +10,12 @@
 #include "collect_options.h"
 #include "collection/check.h"
 #include "collection/pipeline.h"
+#include "collection/runs/jumps.h"
 #include "host/translation.h"
 #include "input_files.h"
 #include "output_file.h"
 #include "standard_stream.h"
+#include "statuses_and_limits.h"
 #include "tool_messages.h"
 
 namespace {
@@ -32,7 +34,7 @@ void warn_of_stops(const Collection& collection, const CollectionCheck& check) {
                            "after the jump; the collection holds %s. Use --repeat to fill it.\n"),
                 PROGRAM,
                 100.0 * static_cast<double>(check.stopped) / static_cast<double>(check.runs),
-                LAST_JUMP, static_cast<std::size_t>(EXCERPT_CR_LIMIT),
+                static_cast<std::size_t>(LAST_OFFSET), static_cast<std::size_t>(EXCERPT_CR_LIMIT),
                 count_of(collection.bytes.size(), "byte", "bytes").c_str()));
 }
 

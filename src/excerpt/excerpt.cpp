@@ -6,13 +6,11 @@
 #include "excerpt/excerpt_rows.h"
 #include "excerpt/joke_reader.h"
 #include "excerpt/joke_start.h"
-#include "excerpt/random_source.h"
+#include "excerpt/jump_offset.h"
+#include "platform/control_bytes.h"
 
 namespace {
 
-constexpr std::uint8_t CR = EXCERPT_ROW_END;
-constexpr std::uint8_t LF = 10;
-constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ELLIPSIS[] = {'.', '.', '.'};
 
 // A file operation's check: its failure, or the break key pressed while it

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/control_bytes.h"
+
 // The byte whose count makes the excerpt's rows.
-inline constexpr std::uint8_t EXCERPT_ROW_END = 13;  // CR
+inline constexpr std::uint8_t EXCERPT_ROW_END = CR;
 // The excerpt ends with the CR that brings the count of CR bytes shown to this.
 inline constexpr std::int16_t EXCERPT_CR_LIMIT = 20;
 

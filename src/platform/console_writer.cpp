@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/control_bytes.h"
+
 namespace {
 
 constexpr std::uint8_t BEL = 7;
 constexpr std::uint8_t BS = 8;
-constexpr std::uint8_t LF = 10;
-constexpr std::uint8_t CR = 13;
 constexpr int DEFAULT_WIDTH = 80;
 
 // Select graphic rendition 25: not blinking. Nothing else is changed, so the

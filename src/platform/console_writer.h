@@ -40,7 +40,7 @@ class ConsoleWriter {
   // pressed, sends what is held, clears it, drops typed keys, draws "^C"
   // (unless the terminal showed it itself) and a line end, and returns
   // true: the run is to end with status 255.
-  bool check_break() { return break_flag_.raised != 0 && draw_break(); }
+  bool draw_break_if_pressed() { return break_flag_.raised != 0 && draw_break(); }
 
   // Sends what is held to the device.
   void sync();

@@ -59,20 +59,3 @@ class FileSystem {
   // would bring the C++ runtime's operator delete into the program.
   ~FileSystem() = default;
 };
-
-// The overrides of every operation above, as each host's file system
-// declares them (platform/posix/, platform/windows/): one list, so the hosts
-// cannot drift from the interface or from each other.
-#define JOKES_FILE_SYSTEM_OVERRIDES                                                               \
-  FailureCode open_existing(const char* name, OpenMode mode, FileHandle& handle) override;        \
-  FailureCode lock_exclusive(FileHandle handle) override;                                         \
-  FailureCode size(FileHandle handle, std::uint64_t& bytes) override;                             \
-  FailureCode read_at(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,              \
-                      std::size_t length, std::size_t& got) override;                             \
-  FailureCode read(FileHandle handle, std::uint8_t* buffer, std::size_t length, std::size_t& got) \
-      override;                                                                                   \
-  FailureCode write(FileHandle handle, const std::uint8_t* bytes, std::size_t length,             \
-                    std::size_t& written) override;                                               \
-  FailureCode cut(FileHandle handle, std::uint64_t from_size, std::uint64_t length) override;     \
-  FailureCode room_for(FileHandle handle, std::uint64_t size) override;                           \
-  FailureCode close(FileHandle handle) override;

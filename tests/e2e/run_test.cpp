@@ -1,11 +1,43 @@
+#include <fstream>
+#include <sstream>
+
 #include "e2e_support.h"
 
-// 12:34:56.78 jumps to 1,988,805; the demo collection's next number there is
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(JOKES_E2E_FIXTURES) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A collection written out for these tests, in code page 866, so that what
+// they expect is the program's alone, whatever the tool comes to place
+// where: the first five jokes at the start, where midnight jumps, and the
+// jokes 10182 to 10190 where 12:34:56.78 jumps (1,988,805, inside 10182),
+// empty lines between.
+const std::string& screen_collection() {
+  constexpr std::size_t AFTERNOON_JOKES_AT = 1'988'649;
+  static const std::string collection = [] {
+    std::string bytes = fixture("first_jokes.866");
+    while (bytes.size() < AFTERNOON_JOKES_AT) {
+      bytes += "\r\n";
+    }
+    return bytes + fixture("afternoon_jokes.866");
+  }();
+  return collection;
+}
+
+}  // namespace
+
+// 12:34:56.78 jumps to 1,988,805; the collection's next number there is
 // 10183. The whole screen, cell by cell, as the user sees it.
 TEST(Run, DrawsTheExcerptAtTheClocksOffset) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, demo(), {.environment = {.fake_time = AFTERNOON}});
+  const RunResult result =
+      prepare_and_run(dir, screen_collection(), {.environment = {.fake_time = AFTERNOON}});
   const std::vector<std::string> expected = {
       R"( -= Анекдоты =-                                                                 |)",
       R"(                                                                                |)",
@@ -43,7 +75,7 @@ TEST(Run, DrawsTheExcerptAtTheClocksOffset) {
 TEST(Run, MidnightShowsTheFirstJoke) {
   REQUIRE_FAKETIME();
   TempDir dir;
-  const RunResult result = prepare_and_run(dir, demo());
+  const RunResult result = prepare_and_run(dir, screen_collection());
   EXPECT_EQ(result.row_text(2), "1. Программист приходит домой, жена спрашивает:");
   EXPECT_EQ(result.status, 0);
 }

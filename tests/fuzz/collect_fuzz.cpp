@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "collection/format/collection_format.h"
 #include "collection/pipeline.h"
-#include "collection/split.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "collection/collection_runs.h"
+#include "collection/runs/collection_runs.h"
 #include "excerpt/joke_start.h"
 #include "fixtures.h"
 #include "memory_file_system.h"

@@ -208,7 +208,7 @@ TEST(ConsoleWriter, HoldsBytesUntilSyncAndSplitsOnlyWhenFull) {
   std::string expected = "\r";
   for (int i = 0; i < 3000; ++i) {
     writer.draw(static_cast<std::uint8_t>(0x80 + i % 32));  // two UTF-8 bytes each
-    EXPECT_FALSE(writer.check_break());
+    EXPECT_FALSE(writer.draw_break_if_pressed());
     expected += letters.substr(static_cast<std::size_t>(i % 32) * 2, 2);
     if (i % 80 == 79) {
       expected +=
@@ -249,10 +249,10 @@ TEST(ConsoleWriter, BreakDrawsCaretCAfterWhatWasDrawnAndDropsTypedKeys) {
   ConsoleWriter writer(console, flag);
   writer.draw('\r');
   writer.draw('x');
-  EXPECT_FALSE(writer.check_break());
+  EXPECT_FALSE(writer.draw_break_if_pressed());
   flag.raised = 1;
   writer.draw('y');
-  EXPECT_TRUE(writer.check_break());
+  EXPECT_TRUE(writer.draw_break_if_pressed());
   EXPECT_EQ(console.sent,
             "\rxy^C\r\x1b"
             "D");

@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "collection/collection_runs.h"
-#include "collection/joke_starts.h"
-#include "collection/jump_counts.h"
+#include "collection/format/joke_starts.h"
 #include "collection/letter_index.h"
+#include "collection/runs/collection_runs.h"
+#include "collection/runs/jump_counts.h"
 #include "collection/text_bytes.h"
 #include "collection/wrap.h"
+#include "platform/control_bytes.h"
 
 namespace {
-
-constexpr char CR = '\r';
-constexpr char LF = '\n';
 
 // A joke number of the collection. Positions in 32 bits: a collection
 // checked is at most the 64 MiB --check reads, or one the tool made from as

@@ -3,12 +3,10 @@
 #include "collection/invisible_marks.h"
 #include "collection/utf8_decoder.h"
 #include "host/text_composition.h"
+#include "platform/control_bytes.h"
 
 namespace {
 
-constexpr char TAB = '\t';
-constexpr char LF = '\n';
-constexpr char CR = '\r';
 constexpr std::uint32_t DEL = 0x7F;
 constexpr std::uint32_t C1_FIRST = 0x80;
 constexpr std::uint32_t C1_LAST = 0x9F;

@@ -6,12 +6,13 @@
 
 #include "collection/byte_order_mark.h"
 #include "collection/charset_guess.h"
-#include "collection/split.h"
+#include "collection/format/collection_format.h"
 #include "collection/utf16_decoder.h"
 #include "collection/utf8_decoder.h"
 #include "collection/wording.h"
 #include "host/input_charset.h"
 #include "host/translation.h"
+#include "platform/utf8_name.h"
 
 namespace {
 
@@ -183,11 +184,6 @@ LikelyCharset utf16_named(const std::string& from) {
     return LikelyCharset::UTF16_LE;
   }
   return name == "UTF16BE" ? LikelyCharset::UTF16_BE : LikelyCharset::UNKNOWN;
-}
-
-// "utf-8", "UTF8": the set that needs no conversion.
-bool names_utf8(const std::string& from) {
-  return unicode_name(from) == "UTF8";
 }
 
 bool decode(const Reading& reading, Input& input, Said& said) {

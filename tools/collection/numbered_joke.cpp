@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "collection/joke_starts.h"
+#include "collection/format/collection_format.h"
+#include "collection/format/joke_starts.h"
 #include "collection/text_bytes.h"
 #include "collection/wrap.h"
 
@@ -57,5 +58,5 @@ void append_numbered(const JokeStore& jokes, std::size_t joke, std::size_t numbe
   } else {
     wrap_joke(keep_lists_in_joke(lines), wrap_width, out.size() - start, out);
   }
-  out += "\r\n";
+  out += ROW_END;
 }

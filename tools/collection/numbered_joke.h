@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "collection/drop_repeats.h"
+#include "collection/joke_store.h"
 
 // Appends joke `joke` of the store to out as entry `number`: "N. ", its
 // rows wrapped at wrap_width (0: not at all), and an empty row after it.

@@ -6,12 +6,10 @@
 #include <tuple>
 #include <vector>
 
-#include "collection/line_breaks.h"
+#include "collection/format/collection_format.h"
 #include "collection/text_bytes.h"
 
 namespace {
-
-constexpr std::string_view ROW_END = "\r\n";
 
 // A place where a row may start: a break of the text, a cut inside a word
 // wider than a row, or the text's end.
@@ -136,8 +134,12 @@ void set_paragraph(std::string_view text, const RowShape& shape, std::string& br
   // Blanks a paragraph starts with leave at least half its first row to
   // its words: a word never goes after a row of blanks alone.
   const std::size_t blanks = std::min(text.find_first_not_of(BLANKS), text.size());
-  text.remove_prefix(blanks - std::min(blanks, first_room / 2));
-  find_line_breaks(text, breaks);
+  const std::size_t dropped = blanks - std::min(blanks, first_room / 2);
+  text.remove_prefix(dropped);
+  breaks.erase(0, dropped);
+  if (!breaks.empty()) {
+    breaks[0] = '\0';  // the paragraph's start is no break
+  }
   std::string_view first_prefix;  // the number is out already
   // A first word too wide for the room after the number but not for a row
   // starts on the next row.

@@ -15,13 +15,12 @@ struct RowShape {
 
 // Appends one paragraph (code page 866, one line: the lines it was made of
 // joined) as rows of at most shape.width columns (a byte a column), each
-// ended by CR LF, broken where find_line_breaks allows (breaks is its
-// scratch). The breaks are chosen over the whole paragraph, not row by row:
-// as few rows of one word as it allows (a last row of one word, say), then
-// the least raggedness (the square of each row's room left, the last row's
-// free), then the fewest rows; so a paragraph that fits one row stays one.
-// Only a row's reach is looked at from each break. A word wider than a row
-// starts a row of its own and is split; a first word too wide for the
-// first row's room but not for a row leaves the number alone on its row.
+// ended by CR LF, broken where breaks allows (breaks[i] is 1 where a row may
+// start at text[i], as wrap finds them; trimmed here with text). The breaks are chosen over the
+// whole paragraph, not row by row: as few rows of one word as it allows (a last row of one word,
+// say), then the least raggedness (the square of each row's room left, the last row's free), then
+// the fewest rows; so a paragraph that fits one row stays one. Only a row's reach is looked at from
+// each break. A word wider than a row starts a row of its own and is split; a first word too wide
+// for the first row's room but not for a row leaves the number alone on its row.
 void set_paragraph(std::string_view text, const RowShape& shape, std::string& breaks,
                    std::string& out);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "collection/clean.h"
-#include "collection/collection_runs.h"
 #include "collection/numbered_joke.h"
 #include "collection/place.h"
+#include "collection/runs/collection_runs.h"
+#include "collection/runs/whole_numbers.h"
 #include "collection/select.h"
 #include "collection/split.h"
-#include "collection/whole_numbers.h"
 #include "collection/wrap.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::size_t copy_size(const JokeStore& jokes) {
 // Whether the farthest jump finds a joke number with all its rows after it:
 // then so does every jump, each finding one no later.
 bool shows_last_jump(std::string_view bytes) {
-  const std::optional<RunStart> start = run_start(bytes, LAST_JUMP);
+  const std::optional<RunStart> start = run_start(bytes, LAST_OFFSET);
   return start && shows_excerpt(bytes, start->dot);
 }
 

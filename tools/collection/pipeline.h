@@ -7,20 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/drop_repeats.h"
 #include "collection/encode.h"
 #include "collection/input.h"
-#include "excerpt/excerpt_rows.h"
-#include "excerpt/random_source.h"
-
-// The smallest collection in which every jump of the program lands far enough
-// from the end to find a joke and show 20 lines of it.
-inline constexpr std::size_t JUMP_RANGE = std::size_t{OFFSET_RANGE} * OFFSET_STRIDE;
-inline constexpr std::size_t SAFE_SIZE = 2'540'000;
-// The farthest jump of the program: a collection in which it finds a joke
-// number with EXCERPT_CR_LIMIT rows after it leaves no run without a joke to
-// show.
-inline constexpr std::size_t LAST_JUMP = LAST_OFFSET;
+#include "collection/joke_store.h"
+#include "collection/runs/jumps.h"
 
 struct Collection {
   std::string bytes;            // code page 866, CR LF line ends
@@ -49,7 +39,7 @@ struct CollectionLayout {
 // included; see wrap_joke). With repeat_to_size, the jokes are repeated,
 // numbers rising and in their order, until the collection holds at least
 // that many bytes; from SAFE_SIZE (--repeat) on, also until the jump to
-// LAST_JUMP finds a joke number with EXCERPT_CR_LIMIT rows after it (a long
+// LAST_OFFSET finds a joke number with EXCERPT_CR_LIMIT rows after it (a long
 // joke may start before that jump and end past the size). With at_most,
 // the jokes (once each, whatever their size) are repeated while the next
 // entry fits in repeat_to_size bytes. When the size covers the whole jump

@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/jump_counts.h"
+#include "collection/format/collection_format.h"
 #include "collection/numbered_joke.h"
-#include "collection/pipeline.h"
-#include "collection/whole_numbers.h"
+#include "collection/runs/jump_counts.h"
+#include "collection/runs/jumps.h"
+#include "collection/runs/whole_numbers.h"
 #include "collection/wrap.h"
 
 namespace {
 
-constexpr std::string_view ROW_END = "\r\n";
 // What fewer copies must gain in spread to be chosen: a hundredth.
 constexpr double WORTHWHILE = 0.99;
 // Room kept for moving a number off a jump into its digits.

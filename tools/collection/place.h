@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "collection/drop_repeats.h"
+#include "collection/joke_store.h"
 
 // A run shows the first joke whose number follows its jump, so a joke's
 // chance to come first is the share of jumps that land between the number

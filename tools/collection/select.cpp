@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collection/numbered_joke.h"
-#include "collection/pipeline.h"
+#include "collection/runs/jumps.h"
 
 namespace {
 

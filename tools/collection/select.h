@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collection/drop_repeats.h"
+#include "collection/joke_store.h"
 
 // The jokes that --select keeps: a part of them small enough for every one
 // to come first, and how many successive numbers give every joke its turn.

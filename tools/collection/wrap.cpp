@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "collection/format/collection_format.h"
 #include "collection/paragraph_rows.h"
 #include "collection/text_bytes.h"
+#include "host/line_breaks.h"
 
 namespace {
 
 using Lines = std::vector<std::string_view>;
-
-constexpr std::string_view LINE_END = "\r\n";
 
 // Small letters of code page 866: Latin, Cyrillic а to п, р to я, and ё, є,
 // ї, ў.
@@ -222,7 +222,21 @@ Lines split_lines(std::string_view lines) {
 }
 
 void end_row(std::string& out) {
-  out += LINE_END;
+  out += ROW_END;
+}
+
+// Where the paragraph's rows may start: where the host's line breaking
+// allows, except before a sentence dash, one after a blank inside a line
+// ("word - word"), which stays on the row of the word before it: a row
+// starting with a dash would read as a speaker's dash, the start of a new
+// speaker's line.
+void find_row_breaks(std::string_view text, std::string& breaks) {
+  find_line_breaks(text, breaks);
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '-' && is_blank(text[i - 1])) {
+      breaks[i] = '\0';
+    }
+  }
 }
 
 }  // namespace
@@ -248,6 +262,7 @@ void wrap_joke(std::string_view joke_lines, std::size_t width, std::size_t used,
       joined.append(joint(joined)).append(trimmed(lines[next]).substr(blanks_of(lines[next])));
     }
     const std::string indent = paragraph_indent(lines, k, last, width);
+    find_row_breaks(joined, breaks);
     set_paragraph(joined, RowShape{width, k == 0 ? used : 0, indent}, breaks, out);
     k = last + 1;
   }

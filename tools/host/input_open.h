@@ -5,7 +5,7 @@
 
 // The host's way to open and read an input as bytes, without line ends or
 // an end byte taken out of them (posix/input_open.cpp,
-// windows/input_open.cpp; what is known of it before, input_shape.cpp).
+// windows/input_open.cpp; what is known of it before, input_shape.h).
 
 // The named file open for reading; -1, with errno set, if it cannot be
 // (EISDIR for a folder).
@@ -13,15 +13,6 @@ int open_input(const std::string& name);
 
 // Standard input, read as bytes.
 int open_standard_input();
-
-// What the host knows of an open input before it is read; all false and 0
-// where it cannot tell.
-struct InputShape {
-  bool folder = false;
-  bool regular = false;  // a regular file, whose size is known
-  std::size_t size = 0;  // a regular file's bytes
-};
-InputShape shape_of_input(int fd);
 
 // Reads up to size bytes of the input into `into`: how many were read, 0 at
 // its end, -1 with errno set; a read that a signal interrupts is tried again.

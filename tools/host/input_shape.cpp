@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "host/input_open.h"
+#include "host/input_shape.h"
 
 InputShape shape_of_input(int fd) {
   struct stat status {};

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/utf8_name.h"
+
 namespace {
 
 GlyphTable eight_bit_glyphs;
@@ -27,23 +29,6 @@ const char* locale_name() {
     }
   }
   return "";
-}
-
-// "UTF-8", "utf8", "Utf-8" alike.
-bool names_utf8(std::string_view codeset) {
-  constexpr std::string_view UTF8 = "utf8";
-  std::size_t matched = 0;
-  for (const char c : codeset) {
-    if (c == '-' || c == '_') {
-      continue;
-    }
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (matched == UTF8.size() || lower != UTF8[matched]) {
-      return false;
-    }
-    ++matched;
-  }
-  return matched == UTF8.size();
 }
 
 // The part of "language_TERRITORY.codeset@modifier" after the dot.

@@ -17,6 +17,7 @@
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_codes.h"
 #include "platform/posix/process_lifetime.h"
+#include "platform/posix/signals_held.h"
 
 // The process's lifetime on POSIX (platform/process_lifetime.h), with the
 // hooks its terminal and file system use (process_lifetime.h beside this
@@ -48,25 +49,6 @@ volatile std::sig_atomic_t break_key_shown_at_write_start = 0;
 // Set when the launcher blocked the break key: one waiting at the end is
 // then the launcher's to hold, not a break of this run.
 volatile std::sig_atomic_t break_key_blocked_at_start = 0;
-
-// Blocks every signal from construction to destruction, so that the handlers
-// cannot run in the middle of what the main flow changes.
-class AllSignalsHeld {
- public:
-  AllSignalsHeld() {
-    sigset_t all{};
-    sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, &before_);
-  }
-  ~AllSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  AllSignalsHeld(const AllSignalsHeld&) = delete;
-  AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
-
-  const sigset_t& before() const { return before_; }
-
- private:
-  sigset_t before_{};
-};
 
 struct sigaction handled_by(void (*handler)(int)) {
   struct sigaction action {};
@@ -124,7 +106,7 @@ void install_terminal_restorers();
 // the saving of the settings, where its own taking of them would be saved
 // as the user's.
 void set_run_settings() {
-  const AllSignalsHeld held;
+  const SignalsHeld held(all_signals());
   if (settings_left_alone || settings_changed != 0 || !in_foreground()) {
     return;
   }
@@ -606,7 +588,7 @@ void end_process_with_output(int status, const char* bytes, std::size_t length) 
   // Once its first byte is written, the output is the run's answer: no
   // signal may change the status after it. So every signal is held from
   // then on, and the wait for room comes first.
-  const AllSignalsHeld held;
+  const SignalsHeld held(all_signals());
   wait_until_writable(STDOUT_FILENO, held.before());
   // If it cannot be written, the exit status still says it.
   write_standard_output(bytes, length);

@@ -12,6 +12,7 @@
 #include "host/output_target.h"
 #include "host/staging_name.h"
 #include "platform/posix/ending_signals.h"
+#include "platform/posix/signals_held.h"
 
 namespace {
 
@@ -81,24 +82,6 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
-// Keeps the ending signals waiting for the few calls between a name given
-// and a name taken away.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    const sigset_t held = ending_signal_set();
-    ::sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-  SignalsHeld(SignalsHeld&&) = delete;
-  SignalsHeld& operator=(SignalsHeld&&) = delete;
-
- private:
-  sigset_t before_{};
-};
-
 // Gives the unnamed file fd the name; 0, or the error number (EEXIST if the
 // name is taken).
 int link_unnamed(int fd, const std::string& name) {
@@ -114,7 +97,7 @@ int link_unnamed(int fd, const std::string& name) {
 // staging name first, which then replaces the old file. The signals wait
 // meanwhile, so only a kill can leave the staging name.
 int replace_with_unnamed(int fd, const std::string& name) {
-  const SignalsHeld held;
+  const SignalsHeld held(ending_signal_set());
   for (unsigned attempt = 0;; ++attempt) {
     const std::string staged = staging_name(name, static_cast<unsigned long>(::getpid()), attempt);
     const int error = link_unnamed(fd, staged);
@@ -241,7 +224,7 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
   std::string staged;
   int fd = -1;
   {
-    const SignalsHeld held;  // until the handler knows the name
+    const SignalsHeld held(ending_signal_set());  // until the handler knows the name
     fd = create_staged(name, staged);
     if (fd < 0) {
       return errno;
@@ -253,7 +236,7 @@ int write_named(const std::string& name, bool replace, const std::string& bytes)
   if (::close(fd) != 0 && error == 0) {
     error = errno;
   }
-  const SignalsHeld held;
+  const SignalsHeld held(ending_signal_set());
   if (error == 0) {
     error = replace ? (::rename(staged.c_str(), name.c_str()) == 0 ? 0 : errno)
                     : take_name(staged, name);

@@ -1,4 +1,4 @@
-#include "collection/jump_counts.h"
+#include "collection/runs/jump_counts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "collection/joke_starts.h"
+#include "collection/format/joke_starts.h"
 
 #include <algorithm>
 

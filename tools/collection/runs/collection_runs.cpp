@@ -1,4 +1,4 @@
-#include "collection/collection_runs.h"
+#include "collection/runs/collection_runs.h"
 
 #include <cstdint>
 #include <span>

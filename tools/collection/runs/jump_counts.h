@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "excerpt/random_source.h"
+#include "excerpt/jump_offset.h"
 
 // Every time of day a run may start at, in hundredths of a second.
 inline constexpr std::uint32_t STARTS_PER_DAY = 24U * 60U * 60U * 100U;

@@ -1,4 +1,4 @@
-#include "collection/drop_repeats.h"
+#include "collection/joke_store.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "collection/whole_numbers.h"
+#include "collection/runs/whole_numbers.h"
 
 #include <optional>
 
-#include "collection/collection_runs.h"
-#include "excerpt/random_source.h"
+#include "collection/runs/collection_runs.h"
+#include "excerpt/jump_offset.h"
 
 std::vector<NumberSpan> numbers_in(std::string_view entry) {
   std::vector<NumberSpan> numbers;

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "collection/line_breaks.h"
-#include "collection/line_breaks_rules.h"
+#include "host/line_breaks.h"
 #include "platform/cp866_glyphs.h"
 
 void find_line_breaks(std::string_view line, std::string& breaks) {
@@ -28,5 +27,4 @@ void find_line_breaks(std::string_view line, std::string& breaks) {
   for (std::size_t i = 1; i < line.size(); ++i) {
     breaks[i] = possible[starts[i]] == UC_BREAK_POSSIBLE ? '\1' : '\0';
   }
-  keep_sentence_dashes_with_their_words(line, breaks);
 }

@@ -1,4 +1,4 @@
-#include "excerpt/random_source.h"
+#include "excerpt/jump_offset.h"
 
 std::uint32_t seed_from_clock(const LocalTime& time_of_day) {
   const std::uint32_t low = time_of_day.hour * 256U + time_of_day.minute;

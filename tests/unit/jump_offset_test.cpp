@@ -1,4 +1,4 @@
-#include "excerpt/random_source.h"
+#include "excerpt/jump_offset.h"
 
 #include <gtest/gtest.h>
 

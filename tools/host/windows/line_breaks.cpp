@@ -1,8 +1,7 @@
 // Row breaks where the host has no Unicode line breaking (Windows): after
 // blanks, and after a hyphen or a slash inside a word.
 
-#include "collection/line_breaks.h"
-#include "collection/line_breaks_rules.h"
+#include "host/line_breaks.h"
 #include "collection/text_bytes.h"
 
 void find_line_breaks(std::string_view line, std::string& breaks) {
@@ -18,5 +17,4 @@ void find_line_breaks(std::string_view line, std::string& breaks) {
     const bool joins = (before == '-' || before == '/') && in_word && !is_digit(here);
     breaks[i] = is_blank(before) || joins ? '\1' : '\0';
   }
-  keep_sentence_dashes_with_their_words(line, breaks);
 }
