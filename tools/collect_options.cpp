@@ -130,13 +130,18 @@ int parse_options(int argc, char** argv, Options& options) {
                                         {"version", no_argument, nullptr, 'V'},
                                         {nullptr, 0, nullptr, 0}};
   opterr = 0;
+  // The first option given that only the making of a collection takes.
+  const char* making = nullptr;
+  const auto for_making = [&making](const char* name) { making = making ? making : name; };
   for (int option = 0;
        (option = getopt_long(argc, argv, ":o:w:rs:fqchV", LONG_OPTIONS, nullptr)) != -1;) {
     switch (option) {
       case 'o':
+        for_making("--output");
         options.output = optarg;
         break;
       case 'w':
+        for_making("--wrap");
         if (!parse_number(optarg, 0, MAX_WRAP_WIDTH, options.wrap_width) ||
             (options.wrap_width != 0 && options.wrap_width < MIN_WRAP_WIDTH)) {
           return usage_error(
@@ -146,10 +151,12 @@ int parse_options(int argc, char** argv, Options& options) {
         }
         break;
       case 'r':
+        for_making("--repeat");
         options.repeat_to_size = SAFE_SIZE;
         options.size_is_limit = false;
         break;
       case 's':
+        for_making("--size");
         if (!parse_number(optarg, 1, MAX_SIZE, options.repeat_to_size)) {
           return usage_error(
               formatted(translated("--size takes a number of bytes, at most %llu MiB, not '%s'"),
@@ -158,6 +165,7 @@ int parse_options(int argc, char** argv, Options& options) {
         options.size_is_limit = true;
         break;
       case SELECT_OPTION: {
+        for_making("--select");
         std::size_t number = 0;
         if (!parse_number(optarg, 0, SIZE_MAX, number)) {
           return usage_error(formatted(
@@ -167,6 +175,7 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       }
       case FROM_OPTION:
+        for_making("--from");
         if (optarg[0] == '\0') {
           return usage_error(translated("--from needs the name of a character set"));
         }
@@ -177,6 +186,7 @@ int parse_options(int argc, char** argv, Options& options) {
         options.from = optarg;
         break;
       case 'f':
+        for_making("--force");
         options.force = true;
         break;
       case 'q':
@@ -206,6 +216,10 @@ int parse_options(int argc, char** argv, Options& options) {
   }
   if (options.check && options.inputs.size() != 1) {
     return usage_error(translated("--check takes one collection"));
+  }
+  if (options.check && making != nullptr) {
+    return usage_error(formatted(
+        translated("%s has no use with --check,\nwhich reads the collection as it is"), making));
   }
   if (options.output.empty()) {
     return usage_error(translated("the output file name is empty"));
