@@ -132,7 +132,9 @@ int parse_options(int argc, char** argv, Options& options) {
   opterr = 0;
   // The first option given that only the making of a collection takes.
   const char* making = nullptr;
-  const auto for_making = [&making](const char* name) { making = making ? making : name; };
+  const auto for_making = [&making](const char* name) {
+    making = making != nullptr ? making : name;
+  };
   for (int option = 0;
        (option = getopt_long(argc, argv, ":o:w:rs:fqchV", LONG_OPTIONS, nullptr)) != -1;) {
     switch (option) {
