@@ -12,16 +12,6 @@
 
 namespace {
 
-// The letters a to z for number: a different word for each joke.
-std::string word_for(std::size_t number) {
-  std::string word;
-  do {
-    word += static_cast<char>('a' + number % 26);
-    number /= 26;
-  } while (number > 0);
-  return word;
-}
-
 // A fortune file of different jokes, every fourth a very short one: a run
 // jumps into so short a joke seldom, so the joke after it seldom comes first.
 // About 1.6 MB: one copy fits the jump range, two do not.

@@ -11,16 +11,6 @@
 
 namespace {
 
-// The letters a to z for number: a different word for each joke.
-std::string word_for(std::size_t number) {
-  std::string word;
-  do {
-    word += static_cast<char>('a' + number % 26);
-    number /= 26;
-  } while (number > 0);
-  return word;
-}
-
 // 40,000 different jokes, every fifth a very short one: one copy passes
 // the bytes runs reach, and a run seldom or never jumps into a short joke,
 // so the joke after it seldom or never comes first.

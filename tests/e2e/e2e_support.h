@@ -18,6 +18,17 @@ inline const std::string MIDNIGHT = "2026-12-18 00:00:00.00";
 // Jumps to 1,988,805.
 inline const std::string AFTERNOON = "2026-12-18 12:34:56.78";
 
+// The letters a to z for number: a different word for each joke of a
+// generated collection.
+inline std::string word_for(std::size_t number) {
+  std::string word;
+  do {
+    word += static_cast<char>('a' + number % 26);
+    number /= 26;
+  } while (number > 0);
+  return word;
+}
+
 // A folder ready for a run: an empty log and the given collection.
 inline void prepare(const TempDir& dir, const std::string& collection) {
   dir.write("log", "");
